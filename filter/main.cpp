@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "filter/filter.h"
+
+int main(int argc, char** argv) { return runFilter(argc, argv); }

@@ -1,0 +1,3 @@
+#include "engine/input_file.h"
+
+TextInput inputFile;

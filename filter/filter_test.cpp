@@ -1,0 +1,125 @@
+// The built zeraf as a user meets it: usage, option errors, inputs.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "tests/run_program.h"
+
+namespace {
+
+const std::string kZeraf = builtProgram("zeraf");
+
+std::string usageText(const std::string& name) {
+  // The first line names the program; the other 22 are fixed.
+  ProgramRun run = runProgram(kZeraf, {name, "-?"});
+  return run.err;
+}
+
+int lineCount(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+TEST(Zeraf, HelpWritesTheUsageAndSucceeds) {
+  ProgramRun run = runProgram(kZeraf, {"zeraf", "-?"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ(23, lineCount(run.err));
+  EXPECT_EQ(0u, run.err.find("Usage: zeraf [-pmdfJshwCA#tclTBLRHFOSrPvkKi234X@?] [file ...]\n"
+                             "    -p: Paper Size            {A3, A4(default), A5, B4, B5, Hagaki}\n"));
+  EXPECT_NE(std::string::npos,
+            run.err.find("    -#: Number of Copies (def.   1)      -t: Tab Position     (def.  8)   \n"));
+  EXPECT_NE(std::string::npos, run.err.find("    -T: Top Margin       (def. 10 mm)    -B: Bottom Margin    (def. Auto)\n"));
+  const std::string last = "    -@: Argument List File               -?: help (Show This)\n";
+  EXPECT_EQ(run.err.size() - last.size(), run.err.find(last));
+}
+
+TEST(Zeraf, MessagesAndStatuses) {
+  const std::string dir = makeScratchDirectory();
+  const std::string nested = writeFile(dir + "/nested.arg", "-@ other.arg\n");
+  const std::string leftover = writeFile(dir + "/leftover.arg", "-v memo.txt\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // what comes before the usage text
+    int status;
+  };
+  const Case cases[] = {
+      {{"zeraf", "-x"}, "zeraf: illegal option -- x\n", 0},
+      {{"zeraf", "-v", "-p"}, "zeraf: option requires an argument -- p\n", 0},
+      {{"zeraf", "-p", "A6"}, "zeraf: Invalid argument\n\a", 22},
+      {{"zeraf", "-N", "prn"}, "zeraf: Invalid argument\n\a", 22},
+      {{"zeraf", dir + "/missing.txt"}, "zeraf: No such file or directory\n\a", 255},
+      {{"zeraf", "-@", dir + "/missing.arg"}, "zeraf: No such file or directory\n\a", 255},
+      {{"zeraf", "-@", nested}, "zeraf: Too many open files\n\a", 24},
+      {{"zeraf", "-@", leftover}, "zeraf: Invalid argument\n\a", 22},
+      {{"/usr/local/bin/zf", "-p", "A6"}, "zf: Invalid argument\n\a", 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    ProgramRun run = runProgram(kZeraf, c.args, {.input = "text\n"});
+    EXPECT_EQ(c.status, run.status);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(c.message + usageText(c.args[0]), run.err);
+  }
+}
+
+TEST(Zeraf, ReadsNamedFilesAndRedirectedInput) {
+  const std::string dir = makeScratchDirectory();
+  const std::string memo = writeFile(dir + "/memo.txt", "memo\n");
+  EXPECT_EQ(0, runProgram(kZeraf, {"zeraf", memo}).status);
+  EXPECT_EQ(0, runProgram(kZeraf, {"zeraf", "-v"}, {.input = "memo\n"}).status);
+}
+
+class StartingZera : public ::testing::Test {
+ protected:
+  // A copy of zeraf in a directory of its own, and a stand-in for zera that
+  // leaves a mark in the directory it runs in.
+  std::string dir = makeScratchDirectory();
+  std::string work = makeScratchDirectory();
+  std::string zeraf = dir + "/zeraf";
+
+  void SetUp() override {
+    writeFile(zeraf, readFile(kZeraf));
+    chmod(zeraf.c_str(), 0755);
+  }
+  static void fakeZera(const std::string& where) {
+    std::string path = writeFile(where + "/zera", "#!/bin/sh\necho started > zera-ran\nexit 7\n");
+    chmod(path.c_str(), 0755);
+  }
+  ProgramRun runOnTerminal(const std::string& path) {
+    return runProgram(zeraf, {"zeraf"},
+                      {.environment = {"PATH=" + path}, .directory = work, .inputIsTerminal = true});
+  }
+  bool zeraRan() { return !readFile(work + "/zera-ran").empty(); }
+};
+
+TEST_F(StartingZera, FromItsOwnDirectoryFirst) {
+  fakeZera(dir);
+  ProgramRun run = runOnTerminal("/usr/bin:/bin");
+  EXPECT_TRUE(zeraRan());
+  EXPECT_EQ(7, run.status) << "zera's status is zeraf's";
+}
+
+TEST_F(StartingZera, ThenFromPath) {
+  const std::string bin = makeScratchDirectory();
+  fakeZera(bin);
+  EXPECT_EQ(7, runOnTerminal("/nonexistent:" + bin).status);
+  EXPECT_TRUE(zeraRan());
+}
+
+TEST_F(StartingZera, NeverFromTheCurrentDirectory) {
+  fakeZera(work);
+  ProgramRun run = runOnTerminal(".::relative");
+  EXPECT_FALSE(zeraRan()) << "only the stand-in in the current directory could have run";
+  EXPECT_EQ(0, run.status);
+}
+
+TEST_F(StartingZera, NotWhenInputIsRedirected) {
+  fakeZera(dir);
+  ProgramRun run = runProgram(zeraf, {"zeraf"}, {.input = "memo\n", .directory = work});
+  EXPECT_FALSE(zeraRan());
+  EXPECT_EQ(0, run.status);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// Paths and programs.
+#pragma once
+
+#include <string>
+
+// Shift JIS lead bytes: the first byte of a two-byte character.
+constexpr bool isSjisLeadByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Returns a pointer to the last '/' of path, or null. The walk skips the byte
+// after a Shift JIS lead byte, so a second byte that happens to be a
+// separator is not one; a lead byte right before the end ends the walk.
+const char* findLastSlash(const char* path);
+
+// The part of path after its last '/', or the whole path.
+const char* fileNamePart(const char* path);
+
+// A path typed by a user may carry a DOS drive ("B:", "b:\\x"): there are no
+// drives here, so a leading letter and colon is dropped.
+const char* dropDrivePrefix(const char* path);
+
+// The current directory, absolute, as the system reports it; empty on failure.
+std::string currentDirectory();
+
+// Changes the current directory. Returns 0, or -1 with errno set.
+int changeDirectory(const char* path);
+
+// Replaces this process by the program name, looked up first in the directory
+// of this program's own executable, then in the absolute directories of PATH
+// (never the current directory). Returns only when it could not be started.
+void execProgramInPlace(const char* name);

@@ -1,0 +1,138 @@
+// The settings record: every choice that shapes a print job.
+//
+// One process-wide instance, `settings`. Its member initialisers are the
+// defaults; resetSettings() brings them back except for the two fields that
+// outlive a reset (kanjiCode and styleComment). Fields are signed 16-bit
+// unless noted; AUTO in a numeric field means "derive it" (page geometry).
+// Sizes are printer dots, margins millimetres, columns half-width cells.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/strings.h"
+
+inline constexpr int16_t AUTO = -999;
+
+// Paper size codes.
+enum : int16_t {
+  kPaperA3 = 12,
+  kPaperA4 = 14,
+  kPaperA5 = 16,
+  kPaperHagaki = 18,  // postcard
+  kPaperB4 = 24,
+  kPaperB5 = 26,
+  kPaperFree = 80,
+};
+
+// Typefaces: 80 plus a digit; the in-text command reaches 83..89 too.
+enum : int16_t { kFontMincho = 80, kFontGothic = 81, kFontRoundGothic = 82 };
+
+// Input kanji codes.
+enum : int16_t { kCodeShiftJis = 1, kCodeJis = 2, kCodeEuc = 3 };
+
+// The state of the in-text decorations (prefix + letter): one word each,
+// 0 = off. Toggles last until the line end at the latest; the marks apply to
+// the current line (centre, right-align), the next line feed (half or none)
+// or the next one or two characters (a horizontal pair in vertical writing).
+struct DecorationState {
+  int16_t underline = 0;        // u
+  int16_t doubleUnderline = 0;  // d
+  int16_t bold = 0;             // f
+  int16_t blink = 0;            // a
+  int16_t reverse = 0;          // x
+  int16_t attributeI = 0;       // i: printer attribute ?9 / ?29
+  int16_t attributeO = 0;       // o: printer attribute ?7 / ?27
+  int16_t attributeP = 0;       // p: printer attribute ?5 / ?25
+  int16_t attributeQ = 0;       // q: printer attribute ?6 / ?26
+  int16_t wide = 0;             // w
+  int16_t tall = 0;             // l
+  int16_t doubleSize = 0;       // b
+  int16_t halfSize = 0;         // s
+  int16_t raised = 0;           // t: half size, moved up half a character
+  int16_t centerLine = 0;       // c
+  int16_t rightAlignLine = 0;   // r
+  int16_t nextLineFeed = 0;     // h, z: 0 full, 1 half, 2 none
+  int16_t horizontalPairPending = 0;  // k
+  // 0 no in-text command open; -1 prefix and '{' read; else the command
+  // letter whose argument is being collected.
+  int16_t commandLetter = 0;
+};
+
+struct PrintSettings {
+  // Printer
+  int16_t lipsLevel = 3;    // 2 LIPS II+, 3 LIPS III, 4 LIPS IV
+  int16_t superFine = 0;    // LIPS IV at 1200 dpi
+  int16_t duplex = 0;       // both sides (LIPS IV)
+  int16_t colorPrint = 0;   // colour printing (LIPS IV)
+  // -1 none; 0..9 colour number; 0x2000000 + p grey of p per cent;
+  // 0x1000000 + 0xRRGGBB an RGB colour.
+  int32_t baseColor = -1;
+  int16_t feedMode = 0;     // 0 auto, 1 manual, 2 lower, 3 upper cassette
+  int16_t overlay = 0;      // 0 none, 1/2 register form, 3/4 print form, 5 both
+  OwnedText printerName;    // "LPT1".."LPT9", or none for the local printer
+  int16_t copies = 1;       // 1..999
+
+  // Paper (always held in portrait; landscape swaps them in the geometry)
+  int16_t paperCode = kPaperA4;
+  int16_t paperWidthMm = 210;   // short edge; free size 100..297
+  int16_t paperLengthMm = 297;  // long edge; free size 148..432
+  int16_t landscape = 0;
+
+  // Characters and lines
+  int16_t font = kFontMincho;
+  int16_t vertical = 0;          // 0 horizontal, 4 vertical writing (tategaki)
+  int16_t letterSize = AUTO;     // dots, 10..420
+  int16_t lineGap = AUTO;        // dots, -99..999
+  int16_t columnGap = AUTO;      // dots added to each half-width cell, -99..999
+  int16_t columnsPerLine = AUTO; // 0..372
+  int16_t linesPerPage = AUTO;   // 0..263
+  int16_t steps = 1;             // column blocks side by side, 1..4
+  int16_t columnsPerStep = AUTO; // 0..200
+  int16_t tabWidth = 8;          // columns, 0..80
+
+  // Margins, mm
+  int16_t topMarginMm = 10;      // 5..200
+  int16_t bottomMarginMm = AUTO; // 6..200; AUTO counts as 6
+  int16_t leftMarginMm = 10;     // 5..200
+  int16_t rightMarginMm = AUTO;  // 6..200; AUTO counts as 6
+
+  // Header and footer
+  OwnedText headerFormat;        // none = no header
+  OwnedText footerFormat;        // none = no footer
+  int16_t headerMarginMm = 10;   // 0..99
+  int16_t footerMarginMm = 10;   // 0..99
+  int16_t zeroSuppress = 0;
+  int16_t kanjiNumerals = 0;     // numbers as kanji in vertical writing
+  int16_t fileNameUpper = 0;
+  int16_t fileNameLower = 0;
+
+  // Pages
+  int16_t firstPageNumber = 1;   // -9..999
+  int16_t rangeFirst = AUTO;     // first page to print, counted from 0
+  int16_t rangeLast = AUTO;      // last page to print, counted from 0
+  int16_t infoOnly = 0;          // compose against the null device, report counts
+
+  // Codes and markup
+  int16_t kanjiCode = kCodeShiftJis;  // outlives resetSettings
+  int16_t newJis = 1;            // kanji set announced: 1 new JIS, 0 old JIS
+  int16_t jisRoman = 1;          // single-byte set announced: 1 JIS Roman, 0 ASCII
+  int16_t keisenJoin = 0;        // draw box-drawing (keisen) characters as joined rules
+  int16_t kinsoku = 0;           // Japanese line-breaking rules
+  int16_t commandPrefix = 0;     // byte that introduces markup; 0 none
+  int16_t commandsEnabled = 0;
+  int16_t indentLeft = 0;        // columns
+  int16_t indentRight = 0;       // columns
+  int16_t textCommandW = 0;
+  int16_t textCommandJ = 0;
+  DecorationState decoration;
+
+  // Comment line of the last argument-list or style file; outlives
+  // resetSettings.
+  OwnedText styleComment;
+};
+
+extern PrintSettings settings;
+
+// Stores every default except kanjiCode and styleComment, and clears the
+// decoration state.
+void resetSettings();
