@@ -1,0 +1,24 @@
+// Style files: named sets of settings, saved as argument-list files (one
+// option a line after a first ";name" line) so that the option reader, and
+// `zeraf -@`, read them back.
+#pragma once
+
+#include <cstdio>
+
+// Longest header, footer and style name a style keeps, in bytes.
+inline constexpr int kStyleTextMax = 120;
+
+// Writes the current settings to path; a setting at its default is not
+// written. Returns 0, or -1 with errno set when the file cannot be created.
+// Errors while writing are ignored.
+int saveStyle(const char* path);
+
+// Replaces the settings by the defaults plus the style in path. The kanji
+// code is kept when the style names none. Errors are reported through the
+// option reader's error exit.
+void loadStyle(const char* path);
+
+// Writes text for a quoted option word: a backslash is doubled (also the
+// second byte of a kanji), and a double quote or line feed gets a backslash
+// in front, so the option reader reads the text back unchanged.
+void writeQuoted(std::FILE* out, const char* text);
