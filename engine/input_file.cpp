@@ -1,3 +1,56 @@
 #include "engine/input_file.h"
 
+#include <cctype>
+
+#include "platform/error_exit.h"
+#include "platform/paths.h"
+#include "settings/settings.h"
+
 TextInput inputFile;
+InputFileFacts currentInput;
+
+void convertNameCase(std::string& name, bool upper, bool lower) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (isSjisLeadByte(c) && i + 1 < name.size()) {
+      ++i;  // a kanji: its second byte may look like a letter
+      continue;
+    }
+    if (upper && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    if (lower && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    name[i] = static_cast<char>(c);
+  }
+}
+
+void setInputFile(const char* path, const TextInput& stream) {
+  InputFileFacts& facts = currentInput;
+  if (path == nullptr) {
+    facts.inputFileName = "( STDIN )";
+    facts.inputDirectory.clear();
+  } else {
+    const char* slash = findLastSlash(path);
+    if (slash == nullptr) {
+      facts.inputFileName = path;
+      facts.inputDirectory = currentDirectory();
+    } else {
+      facts.inputFileName = slash + 1;
+      // A path of a slash and a name lies in the root directory.
+      const std::string directory = slash == path ? std::string("/") : std::string(path, slash - path);
+      const std::string start = currentDirectory();
+      if (changeDirectory(directory.c_str()) < 0) {
+        reportError(-1);
+        return;
+      }
+      facts.inputDirectory = currentDirectory();
+      if (changeDirectory(start.c_str()) < 0) {
+        reportError(-1);
+        return;
+      }
+    }
+  }
+  const bool upper = settings.fileNameUpper != 0;
+  const bool lower = settings.fileNameLower != 0;
+  convertNameCase(facts.inputFileName, upper, lower);
+  convertNameCase(facts.inputDirectory, upper, lower);
+  if (stream.status(&facts.inputFileStatus) < 0) reportError(-1);
+}
