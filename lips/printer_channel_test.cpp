@@ -92,13 +92,15 @@ void endLine(const PrinterHandle& h) {
   putLineByte('\n', h);
 }
 
-// A small job: frame, a line, a line of 600 bytes, end.
-void runJob(const PrinterHandle& h) {
+// A small job: frame, a line, lines of 600 bytes, end.
+void runJob(const PrinterHandle& h, int longLines = 1) {
   startJob(h);
   putLine("first", h);
   endLine(h);
-  putLine(std::string(600, 'x'), h);
-  endLine(h);
+  for (int i = 0; i < longLines; ++i) {
+    putLine(std::string(600, 'x'), h);
+    endLine(h);
+  }
   endJob(h);
 }
 
@@ -155,41 +157,44 @@ TEST_F(PrinterChannelTest, UnreachablePrinterLetsTheJobEndThenReports) {
   EXPECT_EQ("zeraf: printer: " + path + ": No such file or directory\n", testing::internal::GetCapturedStderr());
 }
 
-// A stand-in for lp on PATH: keeps its arguments and the job, says something
-// on its standard error and exits with the given status.
-std::string installFakeLp(const std::string& dir, int status) {
+// A stand-in for lp on PATH running body, after keeping its arguments.
+std::string installFakeLp(const std::string& dir, const std::string& body) {
   const std::string script = dir + "/lp";
-  writeFile(script, "#!/bin/sh\n"
-                    "echo \"$@\" > \"" + dir + "/args\"\n"
-                    "cat > \"" + dir + "/job\"\n"
-                    "echo 'lp: no default destination' >&2\n"
-                    "exit " + std::to_string(status) + "\n");
+  writeFile(script, "#!/bin/sh\necho \"$@\" > \"" + dir + "/args\"\n" + body + "\n");
   chmod(script.c_str(), 0755);
   return dir + ":" + std::getenv("PATH");
 }
 
 TEST_F(PrinterChannelTest, PrintQueueTakesTheJobRawAndItsFailureIsReported) {
   struct Case {
-    int status;
+    const char* name;
+    const char* lp;        // the fake lp's script; "job" is what it read
+    int longLines;
     const char* failure;
   };
   const Case cases[] = {
-      {0, nullptr},
-      {1, "lp exited with status 1: lp: no default destination"},
+      {"takes the job", "cat > job", 1, nullptr},
+      {"fails after reading", "cat > job; echo 'lp: no default destination' >&2; exit 1", 1,
+       "lp exited with status 1: lp: no default destination"},
+      // More than a pipe holds: the writes break off, the job goes on.
+      {"gives up at once", "echo 'lp: no default destination' >&2; exit 2", 300,
+       "lp exited with status 2: lp: no default destination"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.status);
+    SCOPED_TRACE(c.name);
     resetAllState();
     parseLine("");
     const std::string dir = makeScratchDirectory();
     ScopedVariable printer("ZERA_PRINTER", std::nullopt);
-    ScopedVariable path("PATH", installFakeLp(dir, c.status));
-    runJob(initLocalPrinter());
+    ScopedVariable path("PATH", installFakeLp(dir, std::string("cd '") + dir + "' && " + c.lp));
+    runJob(initLocalPrinter(), c.longLines);
     EXPECT_EQ(c.failure ? -1 : 0, finishLocalPrinter());
     EXPECT_EQ(c.failure ? std::string(c.failure) : "(none)",
               localPrinterFailure() ? localPrinterFailure() : "(none)");
     EXPECT_EQ("-o raw\n", readFile(dir + "/args"));
-    EXPECT_EQ(notationOf(jobBytes()), notationOf(readFile(dir + "/job"))) << "the whole job, unchanged";
+    if (c.longLines == 1) {
+      EXPECT_EQ(notationOf(jobBytes()), notationOf(readFile(dir + "/job"))) << "the whole job, unchanged";
+    }
   }
 }
 
