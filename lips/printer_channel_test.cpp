@@ -104,6 +104,19 @@ void runJob(const PrinterHandle& h, int longLines = 1) {
   endJob(h);
 }
 
+TEST_F(PrinterChannelTest, DryRunComposesAndCountsLikeAPrintingRun) {
+  parseLine("-l 2");
+  std::string out;
+  runJob(memoryHandle(out), 4);
+  const PageState printed = engine.page;
+  resetAllState();
+  parseLine("-l 2");
+  runJob(dryRunHandle, 4);
+  EXPECT_EQ(2, printed.pageIndex);
+  EXPECT_EQ(printed.pageIndex, engine.page.pageIndex);
+  EXPECT_EQ(printed.lineCount, engine.page.lineCount);
+}
+
 std::string jobBytes() {
   std::string out;
   runJob(memoryHandle(out));
