@@ -11,15 +11,6 @@ namespace {
 
 constexpr unsigned char kFieldMarker = 0;
 
-// Whether page pageIndex lies in the range to print (bounds counted from 0,
-// AUTO for an open end).
-int16_t pageInRange(int16_t pageIndex) {
-  const PrintSettings& s = settings;
-  if (s.rangeFirst != AUTO && pageIndex < s.rangeFirst) return 0;
-  if (s.rangeLast != AUTO && pageIndex > s.rangeLast) return 0;
-  return 1;
-}
-
 void putBlanks(int count, const PrinterHandle& h) {
   for (int i = 0; i < count; ++i) putPrinterByte(' ', h);
 }
@@ -166,6 +157,13 @@ void flushBodyLine(const PrinterHandle& h) {
 }
 
 }  // namespace
+
+int16_t pageInRange(int16_t pageIndex) {
+  const PrintSettings& s = settings;
+  if (s.rangeFirst != AUTO && pageIndex < s.rangeFirst) return 0;
+  if (s.rangeLast != AUTO && pageIndex > s.rangeLast) return 0;
+  return 1;
+}
 
 void flushLine(const PrinterHandle& h) {
   if (engine.page.fieldMode)

@@ -17,6 +17,9 @@
 
 #include "lips/printer_channel.h"
 
+// 1 when page pageIndex (from 0) lies in the range to print, else 0.
+int16_t pageInRange(int16_t pageIndex);
+
 // Renders a header or footer format text as one line through the reader.
 void printFieldLine(const PrinterHandle& h, const char* text);
 
