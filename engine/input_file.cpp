@@ -1,13 +1,12 @@
 #include "engine/input_file.h"
 
-#include <cctype>
+#include "engine/engine_state.h"
 
 #include "platform/error_exit.h"
 #include "platform/paths.h"
 #include "settings/settings.h"
 
 TextInput inputFile;
-InputFileFacts currentInput;
 
 void convertNameCase(std::string& name, bool upper, bool lower) {
   for (size_t i = 0; i < name.size(); ++i) {
@@ -23,7 +22,7 @@ void convertNameCase(std::string& name, bool upper, bool lower) {
 }
 
 void setInputFile(const char* path, const TextInput& stream) {
-  InputFileFacts& facts = currentInput;
+  InputFileState& facts = engine.file;
   if (path == nullptr) {
     facts.inputFileName = "( STDIN )";
     facts.inputDirectory.clear();

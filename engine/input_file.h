@@ -8,16 +8,7 @@
 // The text being printed: a named file or standard input, read in text mode.
 extern TextInput inputFile;
 
-// What headers and footers show of the input (%f, %F, %s, %t), set per file.
-struct InputFileFacts {
-  std::string inputFileName;   // name without directory, or "( STDIN )"
-  std::string inputDirectory;  // absolute directory; empty for standard input
-  FileStatus inputFileStatus;  // size and modification time of the open stream
-};
-
-extern InputFileFacts currentInput;
-
-// Fills currentInput for the file path (null for standard input) opened as
+// Fills engine.file for the file path (null for standard input) opened as
 // stream: the name after the last '/', the absolute directory as the system
 // reports it after changing into it (the current directory when the path
 // has none), both converted to upper and/or lower case as the settings ask,

@@ -1,5 +1,7 @@
 #include "engine/input_file.h"
 
+#include "engine/engine_state.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,11 +40,11 @@ TEST_F(InputFileTest, NameDirectoryAndStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     setInputFile(c.path, in);
-    EXPECT_EQ(c.name, currentInput.inputFileName);
-    EXPECT_EQ(c.directory, currentInput.inputDirectory);
+    EXPECT_EQ(c.name, engine.file.inputFileName);
+    EXPECT_EQ(c.directory, engine.file.inputDirectory);
     EXPECT_EQ(dir, currentDirectory()) << "the current directory is put back";
   }
-  EXPECT_EQ(5, currentInput.inputFileStatus.size);
+  EXPECT_EQ(5, engine.file.inputFileStatus.size);
   EXPECT_TRUE(recordedErrors().empty());
 }
 
@@ -51,8 +53,8 @@ TEST_F(InputFileTest, StandardInputAndCaseConversion) {
   in.attachStandardInput();
   settings.fileNameLower = 1;
   setInputFile(nullptr, in);
-  EXPECT_EQ("( stdin )", currentInput.inputFileName);
-  EXPECT_EQ("", currentInput.inputDirectory);
+  EXPECT_EQ("( stdin )", engine.file.inputFileName);
+  EXPECT_EQ("", engine.file.inputDirectory);
 
   std::string both = "Memo\x83\x41.Txt";  // ア: 0x83 0x41, its second byte an 'A'
   convertNameCase(both, true, true);

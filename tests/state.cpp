@@ -1,6 +1,6 @@
 #include "tests/state.h"
 
-#include "engine/input_file.h"
+#include "engine/engine_state.h"
 #include "platform/error_exit.h"
 #include "settings/geometry.h"
 #include "settings/options.h"
@@ -11,7 +11,7 @@ void resetAllState() {
   geometry = {};
   dpiTable[4] = 600;
   optionScanner = {};
-  currentInput = {};
+  engine = {};
 }
 
 std::vector<int>& recordedErrors() {
