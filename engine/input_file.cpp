@@ -1,7 +1,6 @@
 #include "engine/input_file.h"
 
 #include "engine/engine_state.h"
-
 #include "platform/error_exit.h"
 #include "platform/paths.h"
 #include "settings/settings.h"
