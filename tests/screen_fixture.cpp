@@ -36,8 +36,10 @@ int ScriptedKeys::nextKeystroke() {
     ADD_FAILURE() << "the screen asked for more keys than the test typed";
     return 0x1B;
   }
+  if (onRead && !afterPrefix_) onRead();
   const int byte = bytes_.front();
   bytes_.pop_front();
+  afterPrefix_ = !afterPrefix_ && byte == 0;
   return byte;
 }
 

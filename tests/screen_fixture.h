@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class ScriptedKeys : public KeySource {
   // Each byte of a Shift JIS text as one key, as an input method delivers it.
   void typeText(std::string_view sjis);
   bool empty() const { return bytes_.empty(); }
+  // Called as each key is read (once for a named key), before it is delivered: a test looks at the
+  // screen as the widget waits.
+  std::function<void()> onRead;
 
   // A script that runs dry fails the test and answers ESC, which ends every
   // widget.
@@ -37,6 +41,7 @@ class ScriptedKeys : public KeySource {
 
  private:
   std::deque<int> bytes_;
+  bool afterPrefix_ = false;  // the last byte was the 0 before a scan code
 };
 
 class ScreenTest : public ::testing::Test {
