@@ -127,8 +127,11 @@ TEST(UiTerminal, WidgetsOnAUtf8TerminalAndTheTerminalRestored) {
   ASSERT_TRUE(demo.waitForRow(1, "  FileName:"));
 
   // Typed through the input method: kanji become Shift JIS, the emoji has
-  // none and is dropped with a bell.
-  demo.send("-l " + quoted("漢字😀a"));
+  // none and is dropped with a bell. Backspace (the terminal's erase byte)
+  // deletes backwards.
+  demo.send("-l " + quoted("漢字😀ab"));
+  ASSERT_TRUE(demo.waitForRow(1, "  FileName: 漢字ab")) << demo.output("capture-pane -p -t demo");
+  demo.send("BSpace");
   ASSERT_TRUE(demo.waitForRow(1, "  FileName: 漢字a")) << demo.output("capture-pane -p -t demo");
   demo.send("Enter");
   ASSERT_TRUE(demo.waitForRow(24, "  終了してよろしいですか？[Y/N]"));

@@ -51,6 +51,18 @@ int readNumber(const unsigned char* text, int& i) {
 
 void setCursor(int x, int y) { setGridCursor(screen, x - 1, y - 1); }
 
+// Past the last column: to the start of the next row, or, on the last row,
+// stay in the last column with the scroll due.
+void wrapAfterLastColumn(int& x, int& y) {
+  x = 1;
+  if (y < screen.lines) {
+    ++y;
+  } else {
+    x = screen.columns;
+    screen.pendingWrap = true;
+  }
+}
+
 }  // namespace
 
 void setBreakChecking(bool on) { setProgramMode(!on); }
@@ -204,13 +216,7 @@ int putScreenChar(int c) {
         x += n;
       } else {
         writeBlanks(x, y, columns - x + 1);
-        x = 1;
-        if (y < rows) {
-          ++y;
-        } else {
-          x = columns;
-          screen.pendingWrap = true;
-        }
+        wrapAfterLastColumn(x, y);
       }
       break;
     }
@@ -236,13 +242,7 @@ int putScreenChar(int c) {
       if (x < columns) {
         ++x;
       } else {
-        x = 1;
-        if (y < rows) {
-          ++y;
-        } else {
-          x = columns;
-          screen.pendingWrap = true;
-        }
+        wrapAfterLastColumn(x, y);
       }
       break;
   }

@@ -30,6 +30,15 @@ constexpr KeyCode KeyPageUp = 0x153;
 constexpr KeyCode KeyEnd = 0x168;
 constexpr KeyCode KeyF12 = 0x16B;
 
+// Control characters the widgets act on.
+constexpr KeyCode kKeyCtrlA = 0x01;
+constexpr KeyCode kKeyCtrlD = 0x04;
+constexpr KeyCode kKeyCtrlE = 0x05;
+constexpr KeyCode kKeyCtrlK = 0x0B;
+constexpr KeyCode kKeyCtrlL = 0x0C;
+constexpr KeyCode kKeyEnter = 0x0D;
+constexpr KeyCode kKeyEscape = 0x1B;
+
 // An extended key: scan code after the 0 byte, and its code.
 struct NamedKey {
   std::uint8_t scanCode;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr KeyCode kEnter = 0x0D;
-constexpr KeyCode kEsc = 0x1B;
 
 struct MenuItem {
   char key;
@@ -129,9 +127,9 @@ int runMainMenu(int firstItem) {
       case KeyUp:
         if (selected >= kMenuRowItems) selected -= kMenuRowItems;
         break;
-      case kEsc:
+      case kKeyEscape:
         return kQuitItem;
-      case kEnter:
+      case kKeyEnter:
         drawItem(selected, ItemLook::Underlined);
         flushScreen();
         return selected;
@@ -168,12 +166,12 @@ bool askYesNo(const char* question) {
         answered = true;
         break;
       case 'N':
-      case kEsc:
+      case kKeyEscape:
       case ' ':
         yes = false;
         answered = true;
         break;
-      case kEnter:
+      case kKeyEnter:
         answered = true;
         break;
       default:
@@ -223,7 +221,7 @@ char* promptLine(const char* prompt) {
   const KeyCode ending = editText(buffer, promptLength + 2, kPromptRow, width, width, true);
   moveCursor(0, kPromptRow);
   putScreenString(screenCaps.capClearToEol);
-  if (ending == kEsc) return nullptr;
+  if (ending == kKeyEscape) return nullptr;
   char* copy = strdup(buffer);
   if (copy == nullptr) reportHeapExhausted();
   return copy;

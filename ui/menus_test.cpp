@@ -12,11 +12,9 @@ namespace {
 
 class MenuTest : public ScreenTest {};
 
-constexpr KeyCode kEsc = 0x1B;
-constexpr KeyCode kEnter = 0x0D;
 
 TEST_F(MenuTest, MainMenuDrawsTwoRowsOfFourWithTheStartHighlighted) {
-  keys.type({kEnter});
+  keys.type({kKeyEnter});
   EXPECT_EQ(5, runMainMenu(5));
   EXPECT_EQ("      F: ファイル選択   H: ヘッダフッタ   L: スタイル読込   P:   印    刷", row(22));
   EXPECT_EQ("      S: スタイル設定   O:  オプション    R: スタイル登録   Q:   終    了", row(23));
@@ -31,7 +29,7 @@ TEST_F(MenuTest, MainMenuMovesTheHighlightAndPutsTheCursorOnIt) {
     highlights.push_back(attributes(22) + "|" + attributes(23));
     cursors.push_back(cursor());
   };
-  keys.type({KeyRight, KeyDown, kEsc});
+  keys.type({KeyRight, KeyDown, kKeyEscape});
   EXPECT_EQ(7, runMainMenu(0));
   const std::string r15(15, 'R');
   EXPECT_EQ((std::vector<std::string>{
@@ -51,17 +49,17 @@ TEST_F(MenuTest, MainMenuKeys) {
     int expect;
   };
   const Case kCases[] = {
-      {"left from the first wraps to the last", 0, {KeyLeft, kEnter}, 7},
-      {"right from the last wraps to the first", 7, {KeyRight, kEnter}, 0},
-      {"down from the bottom row does nothing", 5, {KeyDown, kEnter}, 5},
-      {"up from the top row does nothing", 2, {KeyUp, kEnter}, 2},
-      {"up from the bottom row", 6, {KeyUp, kEnter}, 2},
-      {"down from the top row", 3, {KeyDown, kEnter}, 7},
-      {"control letters move", 0, {0x06, 0x0E, 0x02, 0x10, 0x02, kEnter}, 7},
+      {"left from the first wraps to the last", 0, {KeyLeft, kKeyEnter}, 7},
+      {"right from the last wraps to the first", 7, {KeyRight, kKeyEnter}, 0},
+      {"down from the bottom row does nothing", 5, {KeyDown, kKeyEnter}, 5},
+      {"up from the top row does nothing", 2, {KeyUp, kKeyEnter}, 2},
+      {"up from the bottom row", 6, {KeyUp, kKeyEnter}, 2},
+      {"down from the top row", 3, {KeyDown, kKeyEnter}, 7},
+      {"control letters move", 0, {0x06, 0x0E, 0x02, 0x10, 0x02, kKeyEnter}, 7},
       {"lower-case hot key chooses at once", 0, {'p'}, 3},
       {"upper-case hot key", 6, {'H'}, 1},
-      {"ESC quits wherever the highlight is", 2, {KeyRight, kEsc}, 7},
-      {"other keys are ignored", 1, {'x', KeyF1, ' ', '1', kEnter}, 1},
+      {"ESC quits wherever the highlight is", 2, {KeyRight, kKeyEscape}, 7},
+      {"other keys are ignored", 1, {'x', KeyF1, ' ', '1', kKeyEnter}, 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -86,7 +84,7 @@ TEST_F(MenuTest, YesNoQuestionOnTheBottomRow) {
     look = attributes(24);
     cursors.push_back(cursor());
   };
-  keys.type({KeyRight, KeyLeft, kEnter});
+  keys.type({KeyRight, KeyLeft, kKeyEnter});
   EXPECT_TRUE(askYesNo("Quit?"));
   EXPECT_EQ("  Quit?[Y/N]", shown);
   EXPECT_EQ("..RRRRRRRRRR", look);
@@ -101,14 +99,14 @@ TEST_F(MenuTest, YesNoAnswers) {
     bool expect;
   };
   const Case kCases[] = {
-      {"Enter at once is yes", {kEnter}, true},
+      {"Enter at once is yes", {kKeyEnter}, true},
       {"space is no", {' '}, false},
-      {"right then Enter is no", {KeyRight, kEnter}, false},
+      {"right then Enter is no", {KeyRight, kKeyEnter}, false},
       {"y is yes at once", {KeyRight, 'y'}, true},
       {"N is no", {'N'}, false},
-      {"ESC is no", {kEsc}, false},
-      {"ctrl-F is right", {0x06, kEnter}, false},
-      {"other keys are ignored", {'x', KeyUp, kEnter}, true},
+      {"ESC is no", {kKeyEscape}, false},
+      {"ctrl-F is right", {0x06, kKeyEnter}, false},
+      {"other keys are ignored", {'x', KeyUp, kKeyEnter}, true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -120,7 +118,7 @@ TEST_F(MenuTest, YesNoAnswers) {
 TEST_F(MenuTest, ErrorBoxRingsAndNamesTheFile) {
   std::string shown;
   keys.onRead = [&] { shown = row(24); };
-  keys.type({kEnter});
+  keys.type({kKeyEnter});
   EXPECT_TRUE(showError(ENOENT, "A.ZRS"));
   EXPECT_EQ("  A.ZRS: No such file or directory[Y/N]", shown);
   EXPECT_EQ(1, console.bells);
@@ -148,7 +146,7 @@ TEST_F(MenuTest, PromptReturnsTheTypedText) {
     look = attributes(1);
   };
   keys.typeText("a.txt");
-  keys.type({kEnter});
+  keys.type({kKeyEnter});
   char* text = promptLine("FileName: ");
   ASSERT_NE(nullptr, text);
   EXPECT_STREQ("a.txt", text);
@@ -162,7 +160,7 @@ TEST_F(MenuTest, PromptFieldEndsAtColumn78) {
   std::pair<int, int> full;
   keys.onRead = [&] { full = cursor(); };
   keys.typeText(std::string(71, 'x'));  // "Drive: " leaves 70 bytes
-  keys.type({kEnter});
+  keys.type({kKeyEnter});
   char* text = promptLine("Drive: ");
   ASSERT_NE(nullptr, text);
   EXPECT_EQ(std::string(70, 'x'), text);
@@ -173,7 +171,7 @@ TEST_F(MenuTest, PromptFieldEndsAtColumn78) {
 
 TEST_F(MenuTest, PromptCancelledWithEscape) {
   keys.typeText("abc");
-  keys.type({kEsc});
+  keys.type({kKeyEscape});
   EXPECT_EQ(nullptr, promptLine("Drive: "));
 }
 

@@ -8,13 +8,6 @@
 
 namespace {
 
-constexpr KeyCode kCtrlA = 0x01;
-constexpr KeyCode kCtrlD = 0x04;
-constexpr KeyCode kCtrlE = 0x05;
-constexpr KeyCode kCtrlK = 0x0B;
-constexpr KeyCode kCtrlL = 0x0C;
-constexpr KeyCode kEnter = 0x0D;
-constexpr KeyCode kEsc = 0x1B;
 
 struct Field {
   char* text;
@@ -264,11 +257,11 @@ KeyCode editText(char* text, int column, int row, int maxBytes, int rowWidth, bo
     }
     flushKeyboard();
     switch (key) {
-      case kEsc:
+      case kKeyEscape:
         f.length = 0;
         ending = key;
         break;
-      case kEnter:
+      case kKeyEnter:
         ending = key;
         break;
       case KeyDown:
@@ -285,14 +278,14 @@ KeyCode editText(char* text, int column, int row, int maxBytes, int rowWidth, bo
           ending = key;
         }
         break;
-      case kCtrlL:
+      case kKeyCtrlL:
         drawTextField(text, column, row, maxBytes, rowWidth);
         placeCursor(f);
         break;
-      case kCtrlK:
+      case kKeyCtrlK:
         cutToEnd(f);
         break;
-      case kCtrlD:
+      case kKeyCtrlD:
       case KeyDelete:
         deleteAtCursor(f);
         break;
@@ -304,11 +297,11 @@ KeyCode editText(char* text, int column, int row, int maxBytes, int rowWidth, bo
           deleteAtCursor(f);
         }
         break;
-      case kCtrlA:
+      case kKeyCtrlA:
         f.p = 0;
         moveCursor(column, row);
         break;
-      case kCtrlE:
+      case kKeyCtrlE:
         f.p = f.length;
         placeCursor(f);
         break;

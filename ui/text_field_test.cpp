@@ -9,13 +9,6 @@
 
 namespace {
 
-constexpr KeyCode kEsc = 0x1B;
-constexpr KeyCode kEnter = 0x0D;
-constexpr KeyCode kCtrlA = 0x01;
-constexpr KeyCode kCtrlD = 0x04;
-constexpr KeyCode kCtrlE = 0x05;
-constexpr KeyCode kCtrlK = 0x0B;
-constexpr KeyCode kCtrlL = 0x0C;
 
 // A field of row width 60 and at most 120 bytes at column 10, row 5: two
 // screen rows, as the header and footer formats are edited.
@@ -40,8 +33,8 @@ const std::string kKanji = sjis("漢");
 TEST_F(TextFieldTest, DoubleByteCharacterAtTheRowEndIsDrawnWhole) {
   keys.typeText(std::string(59, 'a'));
   keys.typeText(kKanji);
-  keys.type({kEnter});
-  EXPECT_EQ(kEnter, edit());
+  keys.type({kKeyEnter});
+  EXPECT_EQ(kKeyEnter, edit());
   EXPECT_EQ(std::string(59, 'a') + kKanji, text());
   EXPECT_EQ(std::string(10, ' ') + std::string(59, 'a') + "漢", row(5));  // field columns 59 and 60
   EXPECT_EQ("", row(6));                                                 // a blank in the first column
@@ -50,7 +43,7 @@ TEST_F(TextFieldTest, DoubleByteCharacterAtTheRowEndIsDrawnWhole) {
 
 TEST_F(TextFieldTest, TextContinuesOnTheSecondRow) {
   keys.typeText(std::string(59, 'a') + kKanji + "bc");
-  keys.type({kEnter});
+  keys.type({kKeyEnter});
   edit();
   EXPECT_EQ("           bc", row(6));
   EXPECT_EQ(std::make_pair(13, 6), cursor());
@@ -59,7 +52,7 @@ TEST_F(TextFieldTest, TextContinuesOnTheSecondRow) {
 TEST_F(TextFieldTest, MovingOverACharacterThatCrossesTheRowEnd) {
   setText(std::string(59, 'a') + kKanji + "b");
   watchCursor();
-  keys.type({KeyLeft, KeyLeft, KeyRight, KeyLeft, KeyLeft, kEnter});
+  keys.type({KeyLeft, KeyLeft, KeyRight, KeyLeft, KeyLeft, kKeyEnter});
   edit();
   EXPECT_EQ((std::vector<std::pair<int, int>>{
                 {12, 6},  // after "b", the end of the text
@@ -75,8 +68,8 @@ TEST_F(TextFieldTest, MovingOverACharacterThatCrossesTheRowEnd) {
 TEST_F(TextFieldTest, OneByteFieldRefusesADoubleByteCharacter) {
   keys.typeText(kKanji);  // its second byte is read and dropped too
   keys.typeText("xy");
-  keys.type({kEnter});
-  EXPECT_EQ(kEnter, edit(1, 1, 0, 3));
+  keys.type({kKeyEnter});
+  EXPECT_EQ(kKeyEnter, edit(1, 1, 0, 3));
   EXPECT_EQ("x", text());
   EXPECT_EQ(2, console.bells);  // the kanji, and "y" in the full field
   EXPECT_EQ("x", row(3));
@@ -85,8 +78,8 @@ TEST_F(TextFieldTest, OneByteFieldRefusesADoubleByteCharacter) {
 
 TEST_F(TextFieldTest, EscapeEmptiesTheText) {
   setText("hello");
-  keys.type({kEsc});
-  EXPECT_EQ(kEsc, edit());
+  keys.type({kKeyEscape});
+  EXPECT_EQ(kKeyEscape, edit());
   EXPECT_EQ("", text());
   EXPECT_EQ("          hello", row(5));  // the screen is the caller's to redraw
 }
@@ -99,7 +92,7 @@ TEST_F(TextFieldTest, DisplayModeOnlyDraws) {
 
 TEST_F(TextFieldTest, CtrlKAtTheEndRings) {
   setText("abc");
-  keys.type({kCtrlK, kEnter});
+  keys.type({kKeyCtrlK, kKeyEnter});
   edit();
   EXPECT_EQ("abc", text());
   EXPECT_EQ(1, console.bells);
@@ -108,9 +101,9 @@ TEST_F(TextFieldTest, CtrlKAtTheEndRings) {
 TEST_F(TextFieldTest, CtrlKCutsTheTextAndBlanksTheRestOfTheField) {
   const std::string digits = "0123456789012345678901234567890123456789012345678901234567890123456789";
   setText(digits);  // 70 bytes: both rows
-  keys.type({kCtrlA});
+  keys.type({kKeyCtrlA});
   for (int i = 0; i < 30; ++i) keys.type({KeyRight});
-  keys.type({kCtrlK, kEnter});
+  keys.type({kKeyCtrlK, kKeyEnter});
   edit();
   EXPECT_EQ(digits.substr(0, 30), text());
   EXPECT_EQ(std::string(10, ' ') + digits.substr(0, 30), row(5));
@@ -128,19 +121,19 @@ TEST_F(TextFieldTest, DeletingCharacters) {
     int bells;
   };
   const Case kCases[] = {
-      {"delete a kanji", "a" + kKanji + "b", {kCtrlA, KeyRight, kCtrlD}, "ab", 0},
-      {"delete key", "abc", {kCtrlA, KeyDelete}, "bc", 0},
+      {"delete a kanji", "a" + kKanji + "b", {kKeyCtrlA, KeyRight, kKeyCtrlD}, "ab", 0},
+      {"delete key", "abc", {kKeyCtrlA, KeyDelete}, "bc", 0},
       {"backspace over a kanji", "a" + kKanji + "b", {KeyLeft, KeyBackspace}, "ab", 0},
-      {"backspace at the start rings", "ab", {kCtrlA, KeyBackspace}, "ab", 1},
-      {"delete at the end rings", "ab", {kCtrlD}, "ab", 1},
-      {"lone lead byte at the end is not deleted", "a\x88", {KeyLeft, kCtrlD}, "a\x88", 1},
+      {"backspace at the start rings", "ab", {kKeyCtrlA, KeyBackspace}, "ab", 1},
+      {"delete at the end rings", "ab", {kKeyCtrlD}, "ab", 1},
+      {"lone lead byte at the end is not deleted", "a\x88", {KeyLeft, kKeyCtrlD}, "a\x88", 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     console.bells = 0;
     setText(c.text);
     for (KeyCode key : c.keys) keys.type({key});
-    keys.type({kEnter});
+    keys.type({kKeyEnter});
     edit();
     EXPECT_EQ(c.expect, text());
     EXPECT_EQ(c.bells, console.bells);
@@ -151,15 +144,15 @@ TEST_F(TextFieldTest, RedrawFollowsTheEditPoint) {
   // Row width 5: inserting before "abc漢" pushes the kanji across the row end;
   // deleting pulls it back and blanks the column beyond the edge.
   setText("abc" + kKanji);
-  keys.type({kCtrlA, 'X'});
-  keys.type({kEnter});
+  keys.type({kKeyCtrlA, 'X'});
+  keys.type({kKeyEnter});
   edit(10, 5, 0, 10);
   EXPECT_EQ("Xabc" + kKanji, text());
   EXPECT_EQ("Xabc漢", row(10));
   EXPECT_EQ("", row(11));
   EXPECT_EQ(std::make_pair(1, 10), cursor());
 
-  keys.type({kCtrlA, kCtrlD, kEnter});
+  keys.type({kKeyCtrlA, kKeyCtrlD, kKeyEnter});
   edit(10, 5, 0, 10);
   EXPECT_EQ("abc漢", row(10));
   EXPECT_EQ(4u, gridRowText(screen, 10).find_last_not_of(' '));  // nothing left in column 5
@@ -167,7 +160,7 @@ TEST_F(TextFieldTest, RedrawFollowsTheEditPoint) {
 
 TEST_F(TextFieldTest, InsertingInTheMiddle) {
   setText("abcd");
-  keys.type({kCtrlA, KeyRight, 'X', kEnter});
+  keys.type({kKeyCtrlA, KeyRight, 'X', kKeyEnter});
   edit();
   EXPECT_EQ("aXbcd", text());
   EXPECT_EQ("          aXbcd", row(5));
@@ -177,7 +170,7 @@ TEST_F(TextFieldTest, InsertingInTheMiddle) {
 TEST_F(TextFieldTest, EndOfAFullFieldIsJustPastItsLastCharacter) {
   setText("abcdefghij");
   watchCursor();
-  keys.type({kCtrlA, kCtrlE, kEnter});
+  keys.type({kKeyCtrlA, kKeyCtrlE, kKeyEnter});
   edit(10, 5, 0, 10);
   EXPECT_EQ((std::vector<std::pair<int, int>>{{5, 11}, {0, 10}, {5, 11}}), cursors);
 }
@@ -187,7 +180,7 @@ TEST_F(TextFieldTest, UpAndDownMoveBetweenRowsAndEndAtTheEdges) {
   watchCursor();
   // From position 100: up to 40; from 0 down to 60; from there no row
   // below holds text at that column.
-  keys.type({KeyUp, kCtrlA, KeyDown, KeyDown});
+  keys.type({KeyUp, kKeyCtrlA, KeyDown, KeyDown});
   EXPECT_EQ(KeyDown, edit());
   EXPECT_EQ((std::vector<std::pair<int, int>>{{50, 6}, {50, 5}, {10, 5}, {10, 6}}), cursors);
   keys.type({KeyUp, KeyUp});
@@ -197,14 +190,14 @@ TEST_F(TextFieldTest, UpAndDownMoveBetweenRowsAndEndAtTheEdges) {
 TEST_F(TextFieldTest, UpOntoTheSecondByteOfACharacterGoesToItsFirst) {
   setText(std::string(59, 'a') + kKanji + std::string(59, 'b'));  // full: 120 bytes
   watchCursor();
-  keys.type({KeyUp, kEnter});
+  keys.type({KeyUp, kKeyEnter});
   edit();
   EXPECT_EQ((std::vector<std::pair<int, int>>{{70, 6}, {69, 5}}), cursors);
 }
 
 TEST_F(TextFieldTest, CtrlLRedrawsAndUnknownKeysRing) {
   setText("abc");
-  keys.type({kCtrlL, KeyF1, 0x07, KeyHome, kEnter});
+  keys.type({kKeyCtrlL, KeyF1, 0x07, KeyHome, kKeyEnter});
   edit();
   EXPECT_EQ("abc", text());
   EXPECT_EQ(3, console.bells);
