@@ -9,6 +9,14 @@
 // stopped zera takes program mode back when it continues). A resized
 // terminal is repainted; the grid keeps its size and the terminal shows as
 // much of it as fits.
+//
+// Painting uses a handful of VT100 / ECMA-48 sequences (cursor position,
+// SGR, erase, alternate screen) rather than curses: the cell grid already is
+// the screen model, so a second one inside curses would only be kept in step
+// with it; a per-cell diff against what was painted is short; and every
+// terminal zera meets (xterm and its kin, tmux, screen, the Linux console)
+// knows these sequences. It also keeps a library and its terminfo lookups out
+// of the build.
 #pragma once
 
 #include "platform/key_source.h"
