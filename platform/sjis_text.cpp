@@ -1,0 +1,161 @@
+#include "platform/sjis_text.h"
+
+#include <iconv.h>
+
+#include <cstring>
+
+namespace {
+
+// Code page 932 is what Japanese DOS and Windows called Shift JIS; it keeps
+// ASCII at 0x5C and 0x7E and knows the vendor rows (circled digits, NEC and
+// IBM kanji). JIS X 0208's own mapping is the fallback for the few characters
+// that other systems type differently (the wave dash U+301C, for one).
+constexpr const char* kSjisCharsets[] = {"CP932", "SHIFT_JIS"};
+
+// A converter per direction and charset, opened on first use and kept: the
+// screen converts every character it paints. Single-threaded use only.
+iconv_t converter(const char* to, const char* from) {
+  struct Slot {
+    const char* to;
+    const char* from;
+    iconv_t cd;
+  };
+  static Slot slots[4];
+  for (Slot& slot : slots) {
+    if (slot.to == nullptr) {
+      slot = {to, from, iconv_open(to, from)};
+      return slot.cd;
+    }
+    if (std::strcmp(slot.to, to) == 0 && std::strcmp(slot.from, from) == 0) return slot.cd;
+  }
+  return reinterpret_cast<iconv_t>(-1);
+}
+
+// One character through iconv; returns the output length, 0 on failure.
+std::size_t convertOne(const char* to, const char* from, const char* in, std::size_t inLength, char* out,
+                       std::size_t outSize) {
+  iconv_t cd = converter(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* inPtr = const_cast<char*>(in);
+  char* outPtr = out;
+  std::size_t inLeft = inLength;
+  std::size_t outLeft = outSize;
+  std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  if (r == static_cast<std::size_t>(-1) || inLeft != 0) return 0;
+  return outSize - outLeft;
+}
+
+char32_t decodeUtf8(const char* s, std::size_t n) {
+  const auto* u = reinterpret_cast<const unsigned char*>(s);
+  if (n == 1) return u[0];
+  if (n == 2) return ((u[0] & 0x1F) << 6) | (u[1] & 0x3F);
+  if (n == 3) return ((u[0] & 0x0F) << 12) | ((u[1] & 0x3F) << 6) | (u[2] & 0x3F);
+  if (n == 4) return ((u[0] & 0x07) << 18) | ((u[1] & 0x3F) << 12) | ((u[2] & 0x3F) << 6) | (u[3] & 0x3F);
+  return 0;
+}
+
+}  // namespace
+
+int encodeUtf8(char32_t c, char out[4]) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  char bytes[4];
+  out.append(bytes, encodeUtf8(c, bytes));
+}
+
+int sjisFromCodePoint(char32_t c, std::uint8_t out[2]) {
+  if (c >= 0x20 && c <= 0x7E) {
+    out[0] = static_cast<std::uint8_t>(c);
+    return 1;
+  }
+  if (c >= 0xFF61 && c <= 0xFF9F) {  // half-width katakana
+    out[0] = static_cast<std::uint8_t>(c - 0xFF61 + 0xA1);
+    return 1;
+  }
+  if (c < 0xA0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  char utf8[4];
+  int utf8Length = encodeUtf8(c, utf8);
+  for (const char* charset : kSjisCharsets) {
+    char buffer[4];
+    std::size_t n = convertOne(charset, "UTF-8", utf8, utf8Length, buffer, sizeof buffer);
+    auto b0 = static_cast<std::uint8_t>(buffer[0]);
+    if (n == 2 && isSjisLeadByte(b0)) {
+      out[0] = b0;
+      out[1] = static_cast<std::uint8_t>(buffer[1]);
+      return 2;
+    }
+    // A single byte only where code page 932 says so (U+00A5 as 0x5C).
+    if (n == 1 && charset == kSjisCharsets[0] && b0 >= 0x20 && b0 <= 0x7E) {
+      out[0] = b0;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+char32_t codePointFromSjis(std::uint8_t lead, std::uint8_t trail) {
+  const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  char buffer[8];
+  std::size_t n = convertOne("UTF-8", kSjisCharsets[0], in, 2, buffer, sizeof buffer);
+  return n == 0 ? 0 : decodeUtf8(buffer, n);
+}
+
+char32_t codePointFromSjisByte(std::uint8_t b) {
+  if (b >= 0x20 && b <= 0x7E) return b;
+  if (isHalfWidthKatakana(b)) return 0xFF61 + (b - 0xA1);
+  return 0;
+}
+
+std::string sjisFromUtf8(std::string_view utf8) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    auto u = static_cast<unsigned char>(utf8[i]);
+    std::size_t n = u < 0x80 ? 1 : u < 0xE0 ? 2 : u < 0xF0 ? 3 : 4;
+    if (i + n > utf8.size()) n = utf8.size() - i;
+    char32_t c = decodeUtf8(utf8.data() + i, n);
+    i += n;
+    std::uint8_t bytes[2];
+    int count = c < 0x20 ? (bytes[0] = static_cast<std::uint8_t>(c), 1) : sjisFromCodePoint(c, bytes);
+    if (count == 0) out += '?';
+    for (int k = 0; k < count; ++k) out += static_cast<char>(bytes[k]);
+  }
+  return out;
+}
+
+std::string utf8FromSjis(std::string_view sjis) {
+  std::string out;
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    auto b = static_cast<std::uint8_t>(sjis[i]);
+    char32_t c = 0;
+    if (isSjisLeadByte(b) && i + 1 < sjis.size() && isSjisTrailByte(static_cast<std::uint8_t>(sjis[i + 1]))) {
+      c = codePointFromSjis(b, static_cast<std::uint8_t>(sjis[++i]));
+    } else {
+      c = b < 0x20 ? b : codePointFromSjisByte(b);
+    }
+    appendUtf8(out, c == 0 ? U'?' : c);
+  }
+  return out;
+}

@@ -1,0 +1,39 @@
+// Shift JIS bytes on the screen and at the keyboard, and their Unicode form
+// on a UTF-8 terminal.
+//
+// Inside zera every text is Shift JIS: a byte 0x81-0x9F or 0xE0-0xFC starts a
+// double-byte character (two columns wide) whose second byte is 0x40-0x7E or
+// 0x80-0xFC; every other byte is a single-byte character one column wide
+// (ASCII, or half-width katakana 0xA1-0xDF). The terminal speaks UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr bool isSjisLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool isSjisTrailByte(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+constexpr bool isHalfWidthKatakana(std::uint8_t b) { return b >= 0xA1 && b <= 0xDF; }
+
+// The Shift JIS bytes of one Unicode character, written to out (2 bytes at
+// most); returns their count, 0 when Shift JIS has no such character or when
+// it would be a control byte.
+int sjisFromCodePoint(char32_t codePoint, std::uint8_t out[2]);
+
+// The Unicode character of one double-byte Shift JIS character; 0 when it has
+// none.
+char32_t codePointFromSjis(std::uint8_t lead, std::uint8_t trail);
+
+// The Unicode character a single byte shows as, 0 for bytes that show nothing
+// printable (controls, lone lead bytes, 0x80, 0xA0, 0xFD-0xFF).
+char32_t codePointFromSjisByte(std::uint8_t b);
+
+// The UTF-8 form of a Unicode character; returns its length in bytes.
+int encodeUtf8(char32_t codePoint, char out[4]);
+void appendUtf8(std::string& out, char32_t codePoint);
+
+// Whole texts, for tests and for texts written once: characters that do not
+// convert become '?'.
+std::string sjisFromUtf8(std::string_view utf8);
+std::string utf8FromSjis(std::string_view sjis);
