@@ -5,15 +5,12 @@
 
 #include <cstdint>
 
-#include "platform/paths.h"  // isSjisLeadByte
+#include "platform/sjis_text.h"  // isSjisLeadByte, isHalfWidthKatakana
 
 // EUC: both bytes of a kanji are 0xA1..0xFE; SS2 (0x8E) announces a
 // half-width katakana.
 constexpr bool isEucByte(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
 inline constexpr unsigned char kEucSs2 = 0x8E;
-
-// Half-width katakana as one Shift JIS byte.
-constexpr bool isHalfWidthKatakana(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
 
 struct JisPair {
   unsigned char row;

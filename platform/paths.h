@@ -3,10 +3,7 @@
 
 #include <string>
 
-// Shift JIS lead bytes: the first byte of a two-byte character.
-constexpr bool isSjisLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+#include "platform/sjis_text.h"  // isSjisLeadByte
 
 // Returns a pointer to the last '/' of path, or null. The walk skips the byte
 // after a Shift JIS lead byte, so a second byte that happens to be a
