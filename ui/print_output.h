@@ -1,0 +1,15 @@
+// Where a print of the interactive program goes, as the print screen chose
+// it: nowhere (cancelled, or the output could not be opened), the local
+// printer (also the mark for the output check and for "no file chosen"), or
+// an opened stream (a file, or a printer device LPT1..LPT9).
+#pragma once
+
+#include <memory>
+
+#include "platform/text_stream.h"
+
+struct PrintOutput {
+  enum class Kind { none, localPrinter, stream };
+  Kind kind = Kind::none;
+  std::unique_ptr<TextOutput> stream;  // kind stream: open for writing
+};
