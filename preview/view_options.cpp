@@ -44,8 +44,9 @@ bool parsePages(const char* text, RenderOptions& render) {
 
 std::string defaultPdfPath(const std::string& input) {
   size_t slash = input.rfind('/');
+  size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   size_t dot = input.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) return input.substr(0, dot) + ".pdf";
+  if (dot != std::string::npos && dot > nameStart) return input.substr(0, dot) + ".pdf";
   return input + ".pdf";
 }
 
