@@ -164,3 +164,8 @@ GlyphChoice chooseGlyph(int index, char32_t c, bool vertical) {
   fontSet.choices.emplace(key, choice);
   return choice;
 }
+
+// fontconfig 2.14 loses a few bytes while it parses its configuration files,
+// once per process; the leak checker of the sanitizer build is told to
+// expect them. Without the sanitizer nothing calls this.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
