@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The Unicode character of a JIS X 0208 code (row and cell 0x21-0x7E), or 0 when
 // the code has none. Looked up through iconv (EUC-JP-MS) once per code.
@@ -36,3 +37,6 @@ constexpr bool isBoxDrawing(char32_t c) { return c >= 0x2500 && c <= 0x257F; }
 
 // Width of one arm in dots at `dpi`: 2 for a thin, 5 for a thick one at 300 dpi.
 double keisenArmWidth(bool thick, int dpi);
+
+// A code point as UTF-8.
+std::string utf8Of(char32_t c);

@@ -104,12 +104,16 @@ void emitSingle(LipsLexer& lexer, TokenKind kind, uint8_t byte) {
   emit(lexer);
 }
 
+// Appends to a fixed buffer; false when it is full and the byte is dropped.
+template <typename Count>
+bool appendBounded(uint8_t* buffer, Count& count, int capacity, uint8_t byte) {
+  if (count >= capacity) return false;
+  buffer[count++] = byte;
+  return true;
+}
+
 void keepRaw(LipsToken& t, uint8_t byte) {
-  if (t.rawLength < kMaxRawBytes) {
-    t.raw[t.rawLength++] = byte;
-  } else {
-    t.rawTruncated = true;
-  }
+  if (!appendBounded(t.raw, t.rawLength, kMaxRawBytes, byte)) t.rawTruncated = true;
 }
 
 // Starts a new sequence at its introducer (ESC, or an 8-bit CSI or DCS).
@@ -166,11 +170,7 @@ void apply(LipsLexer& lexer, const LexRule& rule, uint8_t byte) {
       break;
     case LexAction::collect:
       keepRaw(t, byte);
-      if (t.intermediateCount < kMaxIntermediates) {
-        t.intermediates[t.intermediateCount++] = byte;
-      } else {
-        t.malformed = true;
-      }
+      if (!appendBounded(t.intermediates, t.intermediateCount, kMaxIntermediates, byte)) t.malformed = true;
       break;
     case LexAction::startControlSequence:
       keepRaw(t, byte);
@@ -209,11 +209,7 @@ void apply(LipsLexer& lexer, const LexRule& rule, uint8_t byte) {
       break;
     case LexAction::stringData:
       keepRaw(t, byte);
-      if (t.dataLength < kMaxStringData) {
-        t.data[t.dataLength++] = byte;
-      } else {
-        t.dataTruncated = true;
-      }
+      if (!appendBounded(t.data, t.dataLength, kMaxStringData, byte)) t.dataTruncated = true;
       break;
     case LexAction::cutAndReprocess:
       cutOpenSequence(lexer);

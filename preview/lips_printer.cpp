@@ -36,7 +36,6 @@
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-constexpr double kPrintableInsetMm = 5;  // the printer cannot print nearer the edge
 constexpr char32_t kGetaMark = 0x3013;   // 〓, shown for a code with no character
 
 constexpr bool isGlByte(uint8_t b) { return b >= 0x21 && b <= 0x7E; }
@@ -264,6 +263,20 @@ void closePairCell(PrinterState& s) {
   s.x = s.pair.cellStart + f.advance * f.scaleWidth / 100.0;
 }
 
+// Places a character of a horizontal pair: the first of each cell starts it at
+// the point, the last moves the point past it.
+void takePairShare(PrinterState& s, DisplayItem& item) {
+  int index = s.pair.placed % s.pair.count;
+  if (index == 0) s.pair.cellStart = s.x;
+  item.x = s.pair.cellStart;
+  item.pairIndex = static_cast<uint8_t>(index);
+  item.pairCount = static_cast<uint8_t>(s.pair.count);
+  item.pairCell = s.pair.cell;
+  ++s.pair.placed;
+  if (s.pair.placed % s.pair.count == 0) closePairCell(s);
+  item.advance = s.x - item.x;
+}
+
 // A single-byte character: in a horizontal pair it takes its share of the
 // pair's cell, otherwise its own advance.
 void placeSingle(LipsPrinter& p, CharSet set, uint16_t code, char32_t unicode) {
@@ -271,16 +284,8 @@ void placeSingle(LipsPrinter& p, CharSet set, uint16_t code, char32_t unicode) {
   CharFont& f = s.fonts[0];
   DisplayItem item = glyphItem(p, f, set, code, unicode);
   if (s.pair.active) {
-    int index = s.pair.placed % s.pair.count;
-    if (index == 0) s.pair.cellStart = s.x;
-    item.x = s.pair.cellStart;
+    takePairShare(s, item);
     item.vertical = true;
-    item.pairIndex = static_cast<uint8_t>(index);
-    item.pairCount = static_cast<uint8_t>(s.pair.count);
-    item.pairCell = s.pair.cell;
-    ++s.pair.placed;
-    if (s.pair.placed % s.pair.count == 0) closePairCell(s);
-    item.advance = s.x - item.x;
   } else {
     s.x += item.advance;
   }
@@ -296,13 +301,7 @@ void placeSpace(LipsPrinter& p, const LipsToken& t) {
   item.code = t.final;
   item.charSet = s.g0;
   if (s.pair.active) {
-    // A blank inside a pair takes its share of the cell like a character.
-    int index = s.pair.placed % s.pair.count;
-    if (index == 0) s.pair.cellStart = s.x;
-    item.x = s.pair.cellStart;
-    ++s.pair.placed;
-    if (s.pair.placed % s.pair.count == 0) closePairCell(s);
-    item.advance = s.x - item.x;
+    takePairShare(s, item);  // a blank inside a pair takes its share like a character
   } else {
     s.x += item.advance;
   }

@@ -22,6 +22,10 @@
 
 #include "preview/lips_lexer.h"
 
+// The printer prints nothing nearer the paper's edge than this; its absolute
+// positions count from this inset.
+constexpr double kPrintableInsetMm = 5;
+
 // Rules the previewer infers where the printer's behaviour is not stated; each
 // can be switched off to see what it changes.
 struct InterpretOptions {

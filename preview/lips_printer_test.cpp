@@ -7,26 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "preview/jis_table.h"
 #include "preview/layout_log.h"
 #include "preview/test_jobs.h"
 #include "tests/notation.h"
 
 namespace {
-
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 std::string number(double v) {
   char buf[32];
@@ -43,7 +29,7 @@ std::string glyphsOf(const PreviewJob& job) {
       if (g.kind != ItemKind::glyph) continue;
       if (!out.empty()) out += " | ";
       if (page.number > 1) out += "p" + std::to_string(page.number) + ":";
-      out += (g.unicode ? utf8(g.unicode) : "rules") + " " + number(g.x) + "," + number(g.y);
+      out += (g.unicode ? utf8Of(g.unicode) : "rules") + " " + number(g.x) + "," + number(g.y);
     }
   }
   return out;

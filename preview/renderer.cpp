@@ -8,6 +8,7 @@
 #include <set>
 
 #include "preview/glyph_fonts.h"
+#include "preview/jis_table.h"
 
 // Looks of what the printer model records (dots, s = character size):
 //   underline          a line s/20 wide, s/12 below the cell; in vertical writing
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kPrintableInsetMm = 5;
 constexpr char32_t kGetaMark = 0x3013;
 
 struct Canvas {
@@ -110,26 +110,6 @@ void drawRule(cairo_t* cr, const DisplayItem& r) {
   cairo_line_to(cr, x1, y1);
   cairo_stroke(cr);
   cairo_restore(cr);
-}
-
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
 }
 
 // The glyph's cell on the sheet: from its point across by its advance (a
@@ -241,7 +221,7 @@ void drawGlyph(Canvas& c, const DisplayItem& g) {
       } else {
         setInk(cr, g.color);
       }
-      std::string text = utf8(shown);
+      std::string text = utf8Of(shown);
       cairo_text_cluster_t cluster = {static_cast<int>(text.size()), 1};
       cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), &glyph, 1, &cluster, 1,
                              static_cast<cairo_text_cluster_flags_t>(0));
