@@ -375,4 +375,10 @@ int renderPngs(const PreviewJob& job, const RenderOptions& options, const std::s
   return 0;
 }
 
+int pagesInRange(const PreviewJob& job, const RenderOptions& options) {
+  int n = 0;
+  for (const PreviewPage& page : job.pages) n += inRange(page, options);
+  return n;
+}
+
 std::string fontFileFor(int face) { return loadedFont(fontIndexOf(face)).file; }

@@ -39,5 +39,8 @@ int renderPdf(const PreviewJob& job, const RenderOptions& options, PdfWriter wri
 int renderPngs(const PreviewJob& job, const RenderOptions& options, const std::string& directory,
                RenderResult& result);
 
+// How many of the job's pages the options select.
+int pagesInRange(const PreviewJob& job, const RenderOptions& options);
+
 // The font file drawn for a typeface (80, 81, 82), or "" when none was found.
 std::string fontFileFor(int face);

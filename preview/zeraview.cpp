@@ -86,6 +86,8 @@ int runZeraview(const ViewOptions& options, std::FILE* messages) {
   if (status != kViewOk) return status;
   const PreviewJob& job = printer.job;
   if (!options.logPath.empty() && (status = writeLog(options, job, messages)) != kViewOk) return status;
+  if (pagesInRange(job, options.render) == 0)
+    return fail(messages, options.input == "-" ? "standard input" : options.input, "no pages in the range");
   if (!options.pdfPath.empty() && (status = writePdf(options, job, messages)) != kViewOk) return status;
   if (!options.pngDirectory.empty() && (status = writePngs(options, job, messages)) != kViewOk) return status;
   if (job.skippedCount > 0)
