@@ -78,10 +78,14 @@ std::string layoutLogLine(const DisplayItem& item) {
       line += '\t' + dots(item.size) + '\t' + dots(item.advance);
       line += '\t' + std::string(charSetName(item.charSet));
       line += '\t' + hex(item.code, item.code > 0xFF ? 4 : 2);
-      line += '\t' + (item.unicode ? "U+" + hex(item.unicode, 4) : std::string("-"));
+      line += item.unicode ? "\tU+" : "\t-";
+      if (item.unicode) line += hex(item.unicode, 4);
       if (item.kind == ItemKind::glyph) {
         std::string font = std::to_string(item.typeface);
-        if (item.typeface != item.face) font += ">" + std::to_string(item.face);
+        if (item.typeface != item.face) {
+          font += '>';
+          font += std::to_string(item.face);
+        }
         line += '\t' + font + ' ' + typefaceName(item.face);
       } else {
         line += "\t-";
