@@ -18,7 +18,7 @@
 //   blink              a dashed frame around the cell
 //   ?5                 the cell shaded light grey
 //   ?6                 a dotted frame around the cell
-//   ?7                 the glyph in outline
+//   ?7                 the glyph in outline, s/60 wide
 //   ?9                 a grey shadow below and right of the glyph
 //   bold               the glyph's outline stroked s/25 wide over its fill
 // The printer's own looks of the attributes are not known here: each is drawn
@@ -227,7 +227,7 @@ void drawGlyph(Canvas& c, const DisplayItem& g) {
                              static_cast<cairo_text_cluster_flags_t>(0));
       if (g.bold || hollow) {
         cairo_glyph_path(cr, &glyph, 1);
-        cairo_set_line_width(cr, g.size / 25);
+        cairo_set_line_width(cr, g.size / (hollow && !g.bold ? 60 : 25));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         setInk(cr, (g.attributes & kAttrNegative) ? InkColor{1000, 1000, 1000} : g.color);
         cairo_stroke(cr);
