@@ -169,3 +169,4 @@ GlyphChoice chooseGlyph(int index, char32_t c, bool vertical) {
 // once per process; the leak checker of the sanitizer build is told to
 // expect them. Without the sanitizer nothing calls this.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
