@@ -139,18 +139,23 @@ void ejectPage(LipsPrinter& p) {
   p.state.y = p.state.topMargin;
 }
 
+// A page takes the paper and resolution in force until something is drawn on it.
+void refreshOpenPage(LipsPrinter& p) {
+  if (p.job.pages.empty()) return;
+  PreviewPage& page = openPage(p);
+  if (page.sizeFixed) return;
+  page.widthDots = p.state.paperAcross;
+  page.heightDots = p.state.paperDown;
+  page.paperName = p.state.paperName;
+  page.dpi = p.state.dpi;
+}
+
 void setPaper(LipsPrinter& p, const char* name, double acrossMm, double downMm) {
   PrinterState& s = p.state;
   s.paperName = name;
   s.paperAcross = mmToDots(s, acrossMm);
   s.paperDown = mmToDots(s, downMm);
-  PreviewPage& page = openPage(p);
-  if (!page.sizeFixed) {
-    page.widthDots = s.paperAcross;
-    page.heightDots = s.paperDown;
-    page.paperName = s.paperName;
-    page.dpi = s.dpi;
-  }
+  refreshOpenPage(p);
 }
 
 // The printer as it stands after a reset or a job start at `dpi`: fonts scaled
@@ -174,9 +179,12 @@ void resetPrinter(LipsPrinter& p, int dpi, int level) {
   s.fonts[1].advance *= 2;
   s.leftMargin = s.x = homeLeft(s);
   s.topMargin = s.y = homeTop(s);
+  refreshOpenPage(p);
 }
 
 // ---- Characters ----------------------------------------------------------
+
+bool writingVertically(const PrinterState& s) { return s.direction == 4 || s.direction == 7; }
 
 DisplayItem glyphItem(LipsPrinter& p, CharFont& f, CharSet set, uint16_t code, char32_t unicode) {
   PrinterState& s = p.state;
@@ -193,6 +201,7 @@ DisplayItem glyphItem(LipsPrinter& p, CharFont& f, CharSet set, uint16_t code, c
   item.scaleWidth = f.scaleWidth;
   item.attributes = s.attributes;
   item.color = s.color;
+  item.verticalWriting = writingVertically(s);
   if (f.roundEmphasis != (item.face == 82) && !f.emphasisNoted) {
     f.emphasisNoted = true;
     note(p, f.roundEmphasis ? "Round-Gothic emphasis form under another typeface"
@@ -200,8 +209,6 @@ DisplayItem glyphItem(LipsPrinter& p, CharFont& f, CharSet set, uint16_t code, c
   }
   return item;
 }
-
-bool writingVertically(const PrinterState& s) { return s.direction == 4 || s.direction == 7; }
 
 // Rule arms of a full-width cell at the current point, centred where a
 // full-width character would be, with arms of half the pitch across and half
@@ -435,7 +442,7 @@ ItemKind selectSizeUnit(LipsPrinter& p, const LipsToken& t) {
     }
     return ItemKind::skip;
   }
-  // Units of ISO 6429, in millimetres.
+  // The standard size units 1-8 of control sequences, in millimetres (7, dots, is above).
   static constexpr double kUnitMm[] = {0, 1, 25.4 / 720, 0.03759, 0.0254, 25.4 / 1200, 0.001, 0, 0.03514};
   if (n == 7) {
     s.unitDots = 1;

@@ -92,6 +92,7 @@ struct DisplayItem {
   int16_t face = 0;      // 80 Mincho, 81 Gothic, 82 Round-Gothic: the one drawn
   bool bold = false;
   bool vertical = false;  // turned a quarter counter-clockwise, vertical form
+  bool verticalWriting = false;  // placed in vertical writing, turned or not
   bool fullWidth = false;
   int16_t scaleHeight = 100;  // percent, on the sheet
   int16_t scaleWidth = 100;

@@ -299,6 +299,13 @@ TEST(LipsPrinter, JobStartSetsTheResolution) {
   EXPECT_EQ("A 236.22,316.22", glyphsOf(job));
 }
 
+TEST(LipsPrinter, JobStartWithoutPaperCommandKeepsThePaperAtTheNewResolution) {
+  PreviewJob job = interpretJob(bytesOf({"ESC P41;600;1J", "ST", "A", "FF"}));
+  EXPECT_EQ(600, job.pages[0].dpi);
+  EXPECT_NEAR(4960.63, job.pages[0].widthDots, 0.01);
+  EXPECT_EQ("A 118.11,244.11", glyphsOf(job)) << "5 mm and 126 dots at 600 dpi";
+}
+
 TEST(LipsPrinter, UnknownCommandsAreSkippedAndCounted) {
   PreviewJob job = interpretJob(framedJob({
       "A",

@@ -147,7 +147,7 @@ void underline(cairo_t* cr, const DisplayItem& g, bool twice) {
   cellRect(g, x, y, w, h);
   double gap = g.size / 12;
   double width = g.size / 20;
-  bool above = g.vertical;  // the reading right side of a turned glyph
+  bool above = g.verticalWriting;  // the right side of the line when it is read
   cairo_save(cr);
   setInk(cr, g.color);
   cairo_set_line_width(cr, width);
