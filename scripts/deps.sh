@@ -7,6 +7,9 @@ packages="
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux locales
+  libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
+  fonts-ipafont-mincho fonts-ipafont-gothic fonts-motoya-l-maruberi
+  poppler-utils
 "
 
 missing=""

@@ -1,0 +1,42 @@
+// Characters the printer draws: JIS X 0208 codes to Unicode, and the keisen
+// (box-drawing rule) codes whose arms the previewer draws as strokes.
+//
+// A JIS X 0208 character is a row byte and a cell byte, each 0x21-0x7E. Row 8
+// holds the 32 keisen characters of JIS; row 12 holds further rule codes
+// (0x2C24-0x2C6F) that have no Unicode character at all.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The Unicode character of a JIS X 0208 code (row and cell 0x21-0x7E), or 0 when
+// the code has none. Looked up through iconv (EUC-JP-MS) once per code.
+char32_t jisToUnicode(uint8_t row, uint8_t cell);
+
+// Keisen arms of one rule code, as the printer's rule characters draw them.
+// Bits 0-3: a thin arm from the cell centre up, left, right, down; bits 4-7 a
+// thick arm in the same directions; when both are set the thin one wins.
+struct KeisenShape {
+  uint8_t arms = 0;
+  uint8_t style = 0;  // 0 solid, 1 dotted, 2 dashed
+};
+
+// True for the rule codes of rows 8 (0x2821-0x2840) and 12 (0x2C24-0x2C6F);
+// fills `shape`.
+bool keisenShapeOf(uint8_t row, uint8_t cell, KeisenShape& shape);
+
+// True for a row-12 rule code: no font has it, so it is drawn from its shape.
+constexpr bool isRow12Keisen(uint8_t row, uint8_t cell) {
+  return row == 0x2C && cell >= 0x24 && cell <= 0x6F;
+}
+
+// Box drawing characters keep their upright form in vertical writing, so that a
+// box made of them matches one made of rule strokes, which the printer draws on
+// the sheet as it lies.
+constexpr bool isBoxDrawing(char32_t c) { return c >= 0x2500 && c <= 0x257F; }
+
+// Width of one arm in dots at `dpi`: 2 for a thin, 5 for a thick one at 300 dpi.
+double keisenArmWidth(bool thick, int dpi);
+
+// A code point as UTF-8.
+std::string utf8Of(char32_t c);

@@ -1,0 +1,384 @@
+#include "preview/renderer.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "preview/glyph_fonts.h"
+#include "preview/jis_table.h"
+
+// Looks of what the printer model records (dots, s = character size):
+//   underline          a line s/20 wide, s/12 below the cell; in vertical writing
+//                      above the cell, which is its right side when read
+//   double underline   two such lines
+//   negative           the glyph in white on a cell filled with the ink
+//   blink              a dashed frame around the cell
+//   ?5                 the cell shaded light grey
+//   ?6                 a dotted frame around the cell
+//   ?7                 the glyph in outline, s/60 wide
+//   ?9                 a grey shadow below and right of the glyph
+//   bold               the glyph's outline stroked s/25 wide over its fill
+// The printer's own looks of the attributes are not known here: each is drawn
+// so that it shows and differs from the others.
+//
+// Rule strokes: solid; dotted as round dots two widths apart; dashed as dashes
+// of four widths with gaps of two.
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr char32_t kGetaMark = 0x3013;
+
+struct Canvas {
+  cairo_t* cr;
+  RenderResult& result;
+  std::set<std::string>& warned;
+};
+
+void warnOnce(Canvas& c, const std::string& text) {
+  if (c.warned.insert(text).second) c.result.warnings.push_back(text);
+}
+
+bool inRange(const PreviewPage& page, const RenderOptions& o) {
+  return page.ejected && page.number >= o.firstPage && page.number <= o.lastPage;
+}
+
+bool turnedForReading(const PreviewPage& page, const RenderOptions& o) { return o.readerView && page.vertical; }
+
+// Size of the output page in dots of the job.
+void outputSize(const PreviewPage& page, const RenderOptions& o, double& width, double& height) {
+  bool turned = turnedForReading(page, o);
+  width = turned ? page.heightDots : page.widthDots;
+  height = turned ? page.widthDots : page.heightDots;
+}
+
+// From the sheet in the printer to the output page: scaled, and for the reader
+// view turned a quarter clockwise (the sheet's left edge becomes the top).
+void pageTransform(cairo_t* cr, const PreviewPage& page, const RenderOptions& o, double scale) {
+  cairo_scale(cr, scale, scale);
+  if (turnedForReading(page, o)) {
+    cairo_translate(cr, page.heightDots, 0);
+    cairo_rotate(cr, kPi / 2);
+  }
+}
+
+void setInk(cairo_t* cr, const InkColor& ink) {
+  cairo_set_source_rgb(cr, ink.red / 1000.0, ink.green / 1000.0, ink.blue / 1000.0);
+}
+
+void setStrokeStyle(cairo_t* cr, int style, double width) {
+  cairo_set_line_width(cr, width);
+  if (style == 1) {
+    double dots[] = {0, 2 * width};
+    cairo_set_dash(cr, dots, 2, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  } else if (style == 2) {
+    double dashes[] = {4 * width, 2 * width};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  } else {
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  }
+}
+
+void drawRule(cairo_t* cr, const DisplayItem& r) {
+  cairo_save(cr);
+  setInk(cr, r.color);
+  setStrokeStyle(cr, r.ruleStyle, r.size);
+  double x0 = r.x, y0 = r.y, x1 = r.x, y1 = r.y;
+  if (r.ruleKind == kRuleVerticalThrough) {
+    y0 -= r.armDown;
+    y1 += r.armDown;
+  } else if (r.ruleKind == kRuleHorizontalThrough) {
+    x0 -= r.armAcross;
+    x1 += r.armAcross;
+  } else {
+    switch (r.ruleDirection) {
+      case kDirectionUp: y1 -= r.armDown; break;
+      case kDirectionLeft: x1 -= r.armAcross; break;
+      case kDirectionRight: x1 += r.armAcross; break;
+      default: y1 += r.armDown; break;
+    }
+  }
+  // A through line ends flush with its cell so dashes and dots line up.
+  if (r.ruleKind != kRuleArm && r.ruleStyle == 0) cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// The glyph's cell on the sheet: from its point across by its advance (a
+// pair's by its cell), and up by its scaled size.
+void cellRect(const DisplayItem& g, double& x, double& y, double& w, double& h) {
+  h = g.size * g.scaleHeight / 100.0;
+  w = g.pairCount ? g.pairCell : g.advance;
+  x = g.x;
+  y = g.y - h;
+}
+
+void frameCell(cairo_t* cr, const DisplayItem& g, int style) {
+  double x, y, w, h;
+  cellRect(g, x, y, w, h);
+  cairo_save(cr);
+  setInk(cr, g.color);
+  setStrokeStyle(cr, style, g.size / 40);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void fillCell(cairo_t* cr, const DisplayItem& g, double red, double green, double blue) {
+  double x, y, w, h;
+  cellRect(g, x, y, w, h);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, red, green, blue);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void underline(cairo_t* cr, const DisplayItem& g, bool twice) {
+  double x, y, w, h;
+  cellRect(g, x, y, w, h);
+  double gap = g.size / 12;
+  double width = g.size / 20;
+  bool above = g.verticalWriting;  // the right side of the line when it is read
+  cairo_save(cr);
+  setInk(cr, g.color);
+  cairo_set_line_width(cr, width);
+  for (int i = 0; i < (twice ? 2 : 1); ++i) {
+    double at = above ? y - gap - i * 2 * width : g.y + gap + i * 2 * width;
+    cairo_move_to(cr, x, at);
+    cairo_line_to(cr, x + w, at);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// Sets the frame in which the glyph is drawn upright with its baseline at y = 0:
+// the cell's point, its scale, and for turned glyphs a quarter turn
+// counter-clockwise about the cell's centre.
+void glyphFrame(cairo_t* cr, const DisplayItem& g, const LoadedFont& font, const GlyphChoice& choice) {
+  const double s = g.size;
+  cairo_translate(cr, g.x, g.y);
+  cairo_scale(cr, g.scaleWidth / 100.0, g.scaleHeight / 100.0);
+  if (g.pairCount) {
+    const double c = g.pairCell;
+    cairo_translate(cr, c / 2, -c / 2);
+    cairo_rotate(cr, -kPi / 2);
+    cairo_translate(cr, -c / 2, c / 2);
+    double share = c / g.pairCount;
+    cairo_translate(cr, g.pairIndex * share + (share - choice.advanceEm * s) / 2, -(c - s) / 2);
+  } else if (g.vertical) {
+    cairo_translate(cr, s / 2, -s / 2);
+    cairo_rotate(cr, -kPi / 2);
+    cairo_translate(cr, -s / 2, s / 2);
+  }
+  cairo_translate(cr, 0, -font.emBottom * s);
+}
+
+void drawGlyph(Canvas& c, const DisplayItem& g) {
+  if (g.unicode == 0) return;  // a row-12 rule code: its arms are rule items
+  cairo_t* cr = c.cr;
+  if (g.attributes & kAttrPrivate5) fillCell(cr, g, 0.85, 0.85, 0.85);
+  if (g.attributes & kAttrNegative) fillCell(cr, g, g.color.red / 1000.0, g.color.green / 1000.0, g.color.blue / 1000.0);
+
+  bool blank = g.unicode == 0x20 || g.unicode == 0x3000;
+  if (!blank) {
+    int index = fontIndexOf(g.face);
+    GlyphChoice choice = chooseGlyph(index, g.unicode, g.vertical && g.fullWidth);
+    char32_t shown = g.unicode;
+    if (choice.font < 0) {
+      char text[64];
+      std::snprintf(text, sizeof text, "no font has U+%04X: drawn as U+3013", static_cast<unsigned>(g.unicode));
+      warnOnce(c, text);
+      shown = kGetaMark;
+      choice = chooseGlyph(index, kGetaMark, false);
+    }
+    if (choice.font >= 0) {
+      const LoadedFont& font = loadedFont(choice.font);
+      cairo_save(cr);
+      glyphFrame(cr, g, font, choice);
+      cairo_set_font_face(cr, font.cairoFace);
+      cairo_set_font_size(cr, g.size);
+      cairo_glyph_t glyph = {choice.glyph, 0, 0};
+      if (g.attributes & kAttrPrivate9) {
+        cairo_save(cr);
+        cairo_translate(cr, g.size / 16, g.size / 16);
+        cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+        cairo_glyph_path(cr, &glyph, 1);
+        cairo_fill(cr);
+        cairo_restore(cr);
+      }
+      bool hollow = g.attributes & kAttrPrivate7;
+      if ((g.attributes & kAttrNegative) || hollow) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+      } else {
+        setInk(cr, g.color);
+      }
+      std::string text = utf8Of(shown);
+      cairo_text_cluster_t cluster = {static_cast<int>(text.size()), 1};
+      cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), &glyph, 1, &cluster, 1,
+                             static_cast<cairo_text_cluster_flags_t>(0));
+      if (g.bold || hollow) {
+        cairo_glyph_path(cr, &glyph, 1);
+        cairo_set_line_width(cr, g.size / (hollow && !g.bold ? 60 : 25));
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        setInk(cr, (g.attributes & kAttrNegative) ? InkColor{1000, 1000, 1000} : g.color);
+        cairo_stroke(cr);
+      }
+      cairo_restore(cr);
+    } else {
+      warnOnce(c, "no font found for the typefaces: characters not drawn");
+    }
+  }
+  if (g.attributes & kAttrUnderline) underline(cr, g, false);
+  if (g.attributes & kAttrDoubleUnderline) underline(cr, g, true);
+  if (g.attributes & kAttrBlink) frameCell(cr, g, 2);
+  if (g.attributes & kAttrPrivate6) frameCell(cr, g, 1);
+}
+
+void crosshair(cairo_t* cr, double x, double y, double arm, double red, double green, double blue) {
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, red, green, blue);
+  cairo_set_line_width(cr, arm / 12);
+  cairo_move_to(cr, x - arm, y);
+  cairo_line_to(cr, x + arm, y);
+  cairo_move_to(cr, x, y - arm);
+  cairo_line_to(cr, x, y + arm);
+  cairo_stroke(cr);
+  cairo_arc(cr, x, y, arm / 3, 0, 2 * kPi);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// The printable area (5 mm in from every edge), the page's text origin (its
+// first margin point, red) and each step's origin (the further ones, green).
+void drawGuides(cairo_t* cr, const PreviewPage& page) {
+  double inset = kPrintableInsetMm * page.dpi / 25.4;
+  double unit = page.dpi / 150.0;
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0.2, 0.4, 1.0);
+  cairo_set_line_width(cr, unit);
+  double dashes[] = {6 * unit, 4 * unit};
+  cairo_set_dash(cr, dashes, 2, 0);
+  cairo_rectangle(cr, inset, inset, page.widthDots - 2 * inset, page.heightDots - 2 * inset);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  bool first = true;
+  for (const DisplayItem& item : page.items) {
+    if (item.kind != ItemKind::margin) continue;
+    if (first) {
+      crosshair(cr, item.x, item.y, 12 * unit, 0.9, 0.1, 0.1);
+    } else {
+      crosshair(cr, item.x, item.y, 9 * unit, 0.1, 0.6, 0.2);
+    }
+    first = false;
+  }
+}
+
+void drawPage(Canvas& c, const PreviewPage& page, const RenderOptions& o) {
+  cairo_font_options_t* fontOptions = cairo_font_options_create();
+  cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(c.cr, fontOptions);
+  cairo_font_options_destroy(fontOptions);
+  for (const DisplayItem& item : page.items) {
+    if (item.kind == ItemKind::glyph) drawGlyph(c, item);
+    if (item.kind == ItemKind::rule) drawRule(c.cr, item);
+  }
+  if (o.guides) drawGuides(c.cr, page);
+}
+
+struct StreamTarget {
+  PdfWriter write;
+  void* context;
+};
+
+cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned length) {
+  StreamTarget* target = static_cast<StreamTarget*>(closure);
+  return target->write(target->context, data, length) == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+int failWith(RenderResult& result, const std::string& error) {
+  result.error = error;
+  return -1;
+}
+
+}  // namespace
+
+int renderPdf(const PreviewJob& job, const RenderOptions& options, PdfWriter write, void* context,
+              RenderResult& result) {
+  result = {};
+  std::set<std::string> warned;
+  StreamTarget target = {write, context};
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(writePdfBytes, &target, 595, 842);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zeraview");
+  cairo_t* cr = cairo_create(surface);
+  Canvas canvas = {cr, result, warned};
+  for (const PreviewPage& page : job.pages) {
+    if (!inRange(page, options)) continue;
+    double width, height;
+    outputSize(page, options, width, height);
+    double scale = 72.0 / page.dpi;  // dots to PDF points
+    cairo_pdf_surface_set_size(surface, width * scale, height * scale);
+    cairo_save(cr);
+    pageTransform(cr, page, options, scale);
+    drawPage(canvas, page, options);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+    ++result.pages;
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) return failWith(result, cairo_status_to_string(status));
+  if (result.pages == 0) return failWith(result, "no pages in the range");
+  return 0;
+}
+
+int renderPngs(const PreviewJob& job, const RenderOptions& options, const std::string& directory,
+               RenderResult& result) {
+  result = {};
+  std::set<std::string> warned;
+  for (const PreviewPage& page : job.pages) {
+    if (!inRange(page, options)) continue;
+    double width, height;
+    outputSize(page, options, width, height);
+    double scale = static_cast<double>(options.pngDpi) / page.dpi;
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    Canvas canvas = {cr, result, warned};
+    pageTransform(cr, page, options, scale);
+    drawPage(canvas, page, options);
+    cairo_destroy(cr);
+    char name[32];
+    std::snprintf(name, sizeof name, "page-%03d.png", page.number);
+    std::string path = directory + "/" + name;
+    cairo_status_t status = cairo_surface_status(surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) return failWith(result, path + ": " + cairo_status_to_string(status));
+    result.files.push_back(path);
+    ++result.pages;
+  }
+  if (result.pages == 0) return failWith(result, "no pages in the range");
+  return 0;
+}
+
+int pagesInRange(const PreviewJob& job, const RenderOptions& options) {
+  int n = 0;
+  for (const PreviewPage& page : job.pages) n += inRange(page, options);
+  return n;
+}
+
+std::string fontFileFor(int face) { return loadedFont(fontIndexOf(face)).file; }
