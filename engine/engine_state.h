@@ -85,6 +85,9 @@ struct LineState {
 
   unsigned char lineBuffer[kSize + kMarkerValueBytes] = {};
   int16_t lineBufferCount = 0;
+  // 1 while the buffer holds the rest of a line whose start went out when
+  // the buffer filled: that rest is neither indented nor moved down again.
+  int16_t continuesLine = 0;
 };
 
 // Facts of the whole job.

@@ -142,12 +142,17 @@ void flushBodyLine(const PrinterHandle& h) {
     }
   }
 
+  const int count = line.lineBufferCount;
   if (page.pageEnabled) {
-    if (page.lineBaseSize < page.lineMaxSize) moveDownDots(h, page.lineMaxSize - page.lineBaseSize);
-    const int count = line.lineBufferCount;
-    if (count > 0 && bytes[0] != '\n' && bytes[0] != '\r') putBlanks(indent, h);
+    // Blanks or a move in the middle of a line would split what the piece
+    // before left open, a kanji among it.
+    if (!line.continuesLine) {
+      if (page.lineBaseSize < page.lineMaxSize) moveDownDots(h, page.lineMaxSize - page.lineBaseSize);
+      if (count > 0 && bytes[0] != '\n' && bytes[0] != '\r') putBlanks(indent, h);
+    }
     putPrinterBytes(bytes, static_cast<size_t>(count), h);
   }
+  line.continuesLine = count >= LineState::kSize && !isLineEndByte(bytes[count - 1]);
   if (stepEnds) advanceStepOrPage(h);
 
   settings.decoration.rightAlignLine = 0;

@@ -105,14 +105,19 @@ TEST_F(PageAdvanceTest, TallCharactersMoveTheLineDown) {
   EXPECT_EQ(notationOf(bytesOf(downDots(20) + Pieces{"ab", "CR", "LF", "c", "CR", "LF"})), sent());
 }
 
-TEST_F(PageAdvanceTest, LongLineIsSentInPieces) {
+TEST_F(PageAdvanceTest, LongLineIsSentInPiecesIndentedOnce) {
   parseLine("");
   settings.indentLeft = 2;
-  place(std::string(1000, 'x'));
+  // A kanji run whose row and cell bytes fall on both sides of the cut.
+  place(std::string(511, 'x') + "0!");
   EXPECT_EQ(2 + 512, static_cast<int>(out.size())) << "a full buffer is flushed";
-  EXPECT_EQ(1000 - 512, engine.line.lineBufferCount);
+  EXPECT_EQ(1, engine.line.lineBufferCount);
+  engine.page.lineMaxSize = 60;  // a size change in the second piece
+  place("yz");
   endLine();
-  EXPECT_EQ(notationOf(bytesOf({"  " + std::string(512, 'x') + "  " + std::string(488, 'x'), "CR", "LF"})), sent());
+  textLine("c");
+  EXPECT_EQ(notationOf(bytesOf({"  " + std::string(511, 'x') + "0!yz", "CR", "LF", "  c", "CR", "LF"})), sent())
+      << "the rest of the line follows without blanks or a move";
 }
 
 TEST_F(PageAdvanceTest, StepsPagesAndARangeThatSkipsTheFirstTwoPages) {
