@@ -492,9 +492,12 @@ KeyCode editNumberKey(std::int16_t& value, int minimum, int maximum, int column,
   }
 
   if (key != kKeyEscape && key != kKeyEnter && key != KeyUp && key != KeyDown) return 0;
+  // AUTO is kept whatever the automatic value: where that is 0 (nothing
+  // fits), merely passing over the field would otherwise set it to the
+  // minimum.
   if (value > maximum) {
     value = static_cast<std::int16_t>(maximum);
-  } else if (value < minimum && !(value == AUTO && autoValue != 0)) {
+  } else if (value < minimum && value != AUTO) {
     value = static_cast<std::int16_t>(minimum);
   }
   drawNumber(value, column, row, digits, unit, radix, autoValue, false);
@@ -640,9 +643,21 @@ KeyCode editNumberField(const Form& form, int index, int radix, int autoValue) {
   std::int16_t& value = *field.value.number;
   editNumberKey(value, field.a, field.b, x, field.row, 0, field.unit, radix, autoValue);
   for (;;) {
-    const KeyCode key = editNumberKey(value, field.a, field.b, x, field.row, field.digits, field.unit, radix, autoValue);
+    const KeyCode key =
+        editNumberKey(value, field.a, field.b, x, field.row, field.digits, field.unit, radix, autoValue);
     redrawForm(form, index, false);
-    if (key != 0) return key;
+    if (key != 0) {
+      // The automatic value was taken when editing began; where it derives
+      // from the field itself (a margin's AUTO shows the margin that results)
+      // the field would keep showing the old one, so it is drawn once more.
+      const int slot = watchSlotOf(field.kind);
+      if (slot >= 0) {
+        formState.watchCache[slot] = FormState::kForgotten;
+        drawField(field, form.valueOffset, false);
+        formState.watchCache[slot] = *watchTable[slot];
+      }
+      return key;
+    }
   }
 }
 

@@ -198,8 +198,7 @@ void drawNumber(int value, int column, int row, int digits, const char* unit, in
 // negative one, TAB gives AUTO, KeyLeft and KeyRight step by one and
 // through AUTO past the ends when the automatic value is positive. Returns
 // 0 while editing goes on; on ESC, Enter, KeyUp or KeyDown clamps the value
-// into minimum ... maximum (AUTO stays where the automatic value is not 0),
-// redraws it and returns the key.
+// into minimum ... maximum (AUTO stays), redraws it and returns the key.
 KeyCode editNumberKey(std::int16_t& value, int minimum, int maximum, int column, int row, int digits,
                       const char* unit, int radix, int autoValue);
 

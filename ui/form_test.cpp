@@ -56,6 +56,7 @@ TEST_F(FormTest, NumericEditorKeys) {
       {"arrows from AUTO: left gives the maximum", AUTO, 10, 420, 3, 10, 40, {KeyLeft, kKeyEnter}, 420, kKeyEnter},
       {"arrows from AUTO: right gives the minimum", AUTO, 10, 420, 3, 10, 40, {KeyRight, kKeyEnter}, 10, kKeyEnter},
       {"AUTO stays when the field is left", AUTO, 1, 999, 3, 10, 1, {kKeyEnter}, AUTO, kKeyEnter},
+      {"AUTO stays where the automatic value is 0", AUTO, 0, 372, 3, 10, 0, {KeyDown}, AUTO, KeyDown},
       {"hexadecimal letters in either case; a third is ignored", 0, 0, 255, 2, 16, NO_AUTO,
        {'F', 'f', '1', kKeyEnter}, 255, kKeyEnter},
       {"hexadecimal ignores - and TAB", 7, 0, 255, 2, 16, NO_AUTO, {'-', kTab, '8', '0', kKeyEnter}, 0x80, kKeyEnter},
