@@ -233,6 +233,19 @@ TEST_F(SettingsScreensTest, EscapePutsBackBothTextsAndTheirSettings) {
   EXPECT_EQ(nullptr, settings.footerFormat);
 }
 
+TEST_F(SettingsScreensTest, SwitchingOffATwoRowHeaderClearsBothRows) {
+  const std::string format = std::string(60, 'a') + "bcd";
+  settings.headerFormat.reset(duplicateString(format.c_str()));
+  std::strcpy(headerBuffer, format.c_str());
+  watchRows(4, 5);
+  typeAll({KeyDown, KeyLeft, kKeyEnter});  // "ヘッダの印刷": しない
+  runHeaderFooterScreen();
+  EXPECT_EQ("  ヘッダ書式    : " + std::string(60, 'a') + "\n" + std::string(18, ' ') + "bcd\n", seen[0]);
+  EXPECT_EQ("  ヘッダ書式    :", row(4));
+  EXPECT_EQ("", row(5));
+  EXPECT_EQ(format, headerBuffer);
+}
+
 TEST_F(SettingsScreensTest, EditingTheHeaderTextUpdatesTheHeaderInForce) {
   settings.headerFormat.reset(duplicateString("Head"));
   std::strcpy(headerBuffer, "Head");
