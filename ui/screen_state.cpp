@@ -1,0 +1,3 @@
+#include "ui/screen_state.h"
+
+SettingsScreenState screenState;
