@@ -21,6 +21,17 @@ std::string zeraOn(const std::string& directory, const std::string& pager) {
   return environment + shellQuoted(ZERA_BINARY_DIR "/zera") + " " + shellQuoted(directory) + " ignored";
 }
 
+// Q on the main menu, yes to the question: zera ends with status 0 and
+// leaves the terminal as it found it.
+void quitFromTheMainMenu(const TmuxPane& pane) {
+  pane.send("q");
+  ASSERT_TRUE(pane.waitForRow(24, kQuitQuestion)) << pane.capture();
+  pane.send("y");
+  ASSERT_TRUE(pane.waitUntilDone()) << pane.capture();
+  EXPECT_EQ("0\n", pane.file("status.txt"));
+  EXPECT_EQ(pane.file("before.txt"), pane.file("after.txt"));
+}
+
 // Started on a directory: the file is chosen there with the selector, looked
 // at with the built-in pager, shown on the main screen; quitting asks first.
 TEST(ZeraTerminal, ChooseAFileThenQuitWithTheTerminalRestored) {
@@ -55,12 +66,7 @@ TEST(ZeraTerminal, ChooseAFileThenQuitWithTheTerminalRestored) {
   ASSERT_TRUE(pane.waitForRow(24, kQuitQuestion)) << pane.capture();
   pane.send("n");
   ASSERT_TRUE(pane.waitFor([&] { return pane.cursor() == "60,23\n"; })) << "the highlight stays on quit";
-  pane.send("q");
-  ASSERT_TRUE(pane.waitForRow(24, kQuitQuestion)) << pane.capture();
-  pane.send("y");
-  ASSERT_TRUE(pane.waitUntilDone()) << pane.capture();
-  EXPECT_EQ("0\n", pane.file("status.txt"));
-  EXPECT_EQ(pane.file("before.txt"), pane.file("after.txt"));
+  quitFromTheMainMenu(pane);
 }
 
 // The outside pager gets the terminal as the user keeps it, on the normal
@@ -93,12 +99,7 @@ TEST(ZeraTerminal, TheOutsidePagerHasTheTerminalWhileItRuns) {
   EXPECT_EQ("  PATH:" + data, pane.screenRows().at(1));
   pane.send("Escape");
   ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
-  pane.send("q");
-  ASSERT_TRUE(pane.waitForRow(24, kQuitQuestion)) << pane.capture();
-  pane.send("y");
-  ASSERT_TRUE(pane.waitUntilDone()) << pane.capture();
-  EXPECT_EQ("0\n", pane.file("status.txt"));
-  EXPECT_EQ(pane.file("before.txt"), pane.file("after.txt"));
+  quitFromTheMainMenu(pane);
 }
 
 }  // namespace

@@ -14,8 +14,7 @@
 #include "platform/paths.h"
 #include "tests/environment.h"
 #include "tests/run_program.h"
-#include "tests/screen_fixture.h"
-#include "tests/state.h"
+#include "tests/directory_screen_test.h"
 #include "ui/console.h"
 
 namespace {
@@ -34,22 +33,8 @@ std::pair<int, int> cellOf(int index) {
   return {k / 21 * 16 + 1, k % 21 + 2};
 }
 
-// Each test works in a fresh directory of its own.
-class SelectorTest : public ScreenTest {
+class SelectorTest : public DirectoryScreenTest {
  protected:
-  void SetUp() override {
-    resetAllState();
-    ScreenTest::SetUp();
-    recordErrorExits();
-    dir = fs::canonical(makeScratchDirectory()).string();
-    ASSERT_EQ(0, changeDirectory(dir.c_str()));
-  }
-  void TearDown() override {
-    EXPECT_EQ(std::vector<int>{}, recordedErrors());
-    EXPECT_EQ(0, changeDirectory(start.c_str()));
-    ScreenTest::TearDown();
-  }
-
   // Makes empty files, and directories for names that end in "/".
   static void make(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
@@ -79,8 +64,6 @@ class SelectorTest : public ScreenTest {
   // True when the cell under the cursor is highlighted.
   bool cursorHighlighted() const { return cellAt(screen, screen.cursorX, screen.cursorY).attribute == 0x70; }
 
-  std::string start = currentDirectory();
-  std::string dir;
 };
 
 TEST_F(SelectorTest, DirectoriesFirstThenFilesEachInByteOrder) {

@@ -8,22 +8,15 @@
 
 #include "tests/environment.h"
 #include "tests/run_program.h"
-#include "tests/screen_fixture.h"
-#include "tests/state.h"
+#include "tests/directory_screen_test.h"
 #include "ui/console.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PagerTest : public ScreenTest {
+class PagerTest : public DirectoryScreenTest {
  protected:
-  void SetUp() override {
-    resetAllState();
-    ScreenTest::SetUp();
-    recordErrorExits();
-    dir = makeScratchDirectory();
-  }
   // Rows 0 ... 24, joined by "|", blank rows at the end dropped.
   std::string shownScreen() const {
     std::string text;
@@ -44,7 +37,6 @@ class PagerTest : public ScreenTest {
     for (char& c : text) c = c == '\n' ? '|' : c;
     return text;
   }
-  std::string dir;
 };
 
 TEST_F(PagerTest, PagesOf23LinesWithTheQuestionAfterEachFullPage) {
@@ -90,7 +82,6 @@ TEST_F(PagerTest, AFileThatCannotBeOpenedIsNamedInABox) {
   keys.type({'y'});
   keys.onRead = [&] { EXPECT_EQ("  " + dir + "/absent: No such file or directory[Y/N]", row(24)); };
   viewFile((dir + "/absent").c_str());
-  EXPECT_EQ(std::vector<int>{}, recordedErrors());
 }
 
 TEST_F(PagerTest, WithoutPagerTheBuiltInPagerIsUsed) {

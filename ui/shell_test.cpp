@@ -14,7 +14,7 @@
 #include "platform/paths.h"
 #include "settings/settings.h"
 #include "tests/run_program.h"
-#include "tests/screen_fixture.h"
+#include "tests/directory_screen_test.h"
 #include "tests/state.h"
 #include "ui/app_state.h"
 #include "ui/console.h"
@@ -36,23 +36,9 @@ std::string menuHighlight(const std::string& top, const std::string& bottom) {
   return "none";
 }
 
-class ShellTest : public ScreenTest {
+class ShellTest : public DirectoryScreenTest {
  protected:
-  void SetUp() override {
-    resetAllState();
-    ScreenTest::SetUp();
-    recordErrorExits();
-    dir = fs::canonical(makeScratchDirectory()).string();
-    ASSERT_EQ(0, changeDirectory(dir.c_str()));
-  }
-  void TearDown() override {
-    EXPECT_EQ(0, changeDirectory(start.c_str()));
-    ScreenTest::TearDown();
-  }
   std::string highlight() const { return menuHighlight(attributes(22), attributes(23)); }
-
-  std::string start = currentDirectory();
-  std::string dir;
 };
 
 TEST_F(ShellTest, TheStartArgumentNamesADirectoryOrTheFileToPrint) {
