@@ -32,7 +32,8 @@ TEST(OutsideCommand, PagerNamedByTheEnvironment) {
 // are ones a shell would take apart or run if it ever saw them unquoted.
 TEST(OutsideCommand, TheFileNameIsOneArgumentTheShellNeverInterprets) {
   const std::string dir = makeScratchDirectory();
-  const std::string fake = writeFile(dir + "/fake pager", "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\"; done > \"$ARGS\"\n");
+  const std::string fake =
+      writeFile(dir + "/fake pager", "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\"; done > \"$ARGS\"\n");
   fs::permissions(fake, fs::perms::owner_all);
   const std::string args = dir + "/args";
   ScopedVariable argsFile("ARGS", args.c_str());

@@ -12,9 +12,10 @@
 
 #include "platform/cell_grid.h"
 #include "platform/paths.h"
+#include "platform/sjis_text.h"
+#include "tests/directory_screen_test.h"
 #include "tests/environment.h"
 #include "tests/run_program.h"
-#include "tests/directory_screen_test.h"
 #include "ui/console.h"
 
 namespace {

@@ -36,8 +36,8 @@ bool readScreenRow(TextInput& in, std::string& row, int columns) {
   for (; c != TextInput::kEndOfText && c != '\n'; c = in.getByte()) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (c == '\t') {
-      const int blanks = std::min(kTabWidth - static_cast<int>(row.size()) % kTabWidth, columns - static_cast<int>(row.size()));
-      row.append(blanks, ' ');
+      const int width = static_cast<int>(row.size());
+      row.append(std::min(kTabWidth - width % kTabWidth, columns - width), ' ');
     } else if (isSjisLeadByte(byte)) {
       const int trail = in.getByte();
       if (trail == TextInput::kEndOfText || !isSjisTrailByte(static_cast<std::uint8_t>(trail))) {

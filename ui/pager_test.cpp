@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/directory_screen_test.h"
 #include "tests/environment.h"
 #include "tests/run_program.h"
-#include "tests/directory_screen_test.h"
 #include "ui/console.h"
 
 namespace {
@@ -67,11 +67,13 @@ TEST_F(PagerTest, AFullLastPageIsFollowedByAnEmptyOne) {
 }
 
 TEST_F(PagerTest, LongLinesTabsAndControlBytes) {
-  const std::string path = writeFile(dir + "/odd.txt", std::string(80, 'a') + "\n" +       // exactly one row
-                                                            std::string(100, 'b') + "\n" +  // two rows
-                                                            std::string(79, 'c') + sjis("漢") + "d\n" +
-                                                            "\tx\ty\n" + "esc\x1b[2J bel\x07 nul" + std::string(1, '\0') +
-                                                            "\r\n" + "end\x1a after the end of the text\n");
+  const std::string text = std::string(80, 'a') + "\n" +             // exactly one row
+                           std::string(100, 'b') + "\n" +            // two rows
+                           std::string(79, 'c') + sjis("漢") + "d\n" +  // the kanji goes on
+                           "\tx\ty\n" +                                // tab stops every 8 columns
+                           "esc\x1b[2J bel\x07 nul" + std::string(1, '\0') + "\r\n" +
+                           "end\x1a after the end of the text\n";
+  const std::string path = writeFile(dir + "/odd.txt", text);
   viewFile(path.c_str());
   EXPECT_EQ(std::string(80, 'a') + "|" + std::string(80, 'b') + "|" + std::string(20, 'b') + "|" +
                 std::string(79, 'c') + "|漢d|        x       y|esc?[2J bel? nul?|end",
