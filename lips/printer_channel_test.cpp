@@ -9,6 +9,7 @@
 
 #include "lips/job_frame.h"
 #include "platform/local_printer.h"
+#include "tests/environment.h"
 #include "tests/notation.h"
 #include "tests/options_helpers.h"
 #include "tests/run_program.h"
@@ -17,28 +18,6 @@
 namespace {
 
 class PrinterChannelTest : public FreshState {};
-
-// Sets an environment variable for one test, or removes it (nullopt).
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (saved_)
-      setenv(name_, saved_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
 
 void putLine(const std::string& bytes, const PrinterHandle& h) {
   for (unsigned char c : bytes) putLineByte(c, h);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/error_exit.h"
+
 extern char** environ;
 
 const char* findLastSlash(const char* path) {
@@ -36,7 +38,10 @@ const char* dropDrivePrefix(const char* path) {
 
 std::string currentDirectory() {
   char buffer[PATH_MAX];
-  if (getcwd(buffer, sizeof buffer) == nullptr) return std::string();
+  if (getcwd(buffer, sizeof buffer) == nullptr) {
+    reportError(-1);
+    return std::string();
+  }
   return buffer;
 }
 

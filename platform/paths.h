@@ -17,7 +17,9 @@ const char* fileNamePart(const char* path);
 // drives here, so a leading letter and colon is dropped.
 const char* dropDrivePrefix(const char* path);
 
-// The current directory, absolute, as the system reports it; empty on failure.
+// The current directory, absolute, as the system reports it. When it cannot
+// be read (removed, or its path too long) the program ends through
+// reportError(-1); should that return, the result is empty.
 std::string currentDirectory();
 
 // Changes the current directory. Returns 0, or -1 with errno set.

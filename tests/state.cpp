@@ -1,10 +1,14 @@
 #include "tests/state.h"
 
 #include "engine/engine_state.h"
+#include "platform/cell_grid.h"
 #include "platform/error_exit.h"
 #include "settings/geometry.h"
 #include "settings/options.h"
 #include "settings/settings.h"
+#include "ui/app_state.h"
+#include "ui/console.h"
+#include "ui/file_selector.h"
 
 void resetAllState() {
   settings = {};
@@ -12,6 +16,15 @@ void resetAllState() {
   dpiTable[4] = 600;
   optionScanner = {};
   engine = {};
+  screen = {};
+  console = {};
+  screenCaps = {};
+  targetFile.reset();
+  styleFile.reset();
+  headerBuffer[0] = '\0';
+  footerBuffer[0] = '\0';
+  styleNameBuffer[0] = '\0';
+  selector = {};
 }
 
 std::vector<int>& recordedErrors() {

@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "ui/shell.h"
+
+int main(int argc, char** argv) { runZera(argc, argv); }

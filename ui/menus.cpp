@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/error_exit.h"
 #include "ui/console.h"
 #include "ui/keyboard.h"
 #include "ui/text_field.h"
@@ -52,18 +53,6 @@ void writeHighlighted(const char* text) {
   putScreenString(screenCaps.capStandoutOn);
   putScreenString(text);
   putScreenString(screenCaps.capStandoutOff);
-}
-
-// The one place in the widgets that ends the program for an exhausted heap.
-// It does what reportError(-1) of platform/error_exit.h does (short of
-// restoring the start directory) and is to become that call once the
-// program's error exit is linked in.
-[[noreturn]] void reportHeapExhausted() {
-  leaveScreenMode();
-  endKeypadMode();
-  std::fprintf(stderr, "\a\n: %s\n", errorText(ENOMEM));
-  setupConsole(1);
-  std::exit(127);
 }
 
 struct ErrorText {
@@ -198,8 +187,11 @@ bool showError(int errorNumber, const char* name) {
   if (name != nullptr) {
     const std::size_t size = std::strlen(name) + 2 + std::strlen(text) + 1;
     message = static_cast<char*>(std::malloc(size));
-    if (message == nullptr) reportHeapExhausted();
-    std::snprintf(message, size, "%s: %s", name, text);
+    if (message == nullptr) {
+      reportError(-1);  // ends the program
+    } else {
+      std::snprintf(message, size, "%s: %s", name, text);
+    }
   }
   putScreenString(screenCaps.capBell);
   const bool answer = askYesNo(message != nullptr ? message : text);
@@ -223,6 +215,6 @@ char* promptLine(const char* prompt) {
   putScreenString(screenCaps.capClearToEol);
   if (ending == kKeyEscape) return nullptr;
   char* copy = strdup(buffer);
-  if (copy == nullptr) reportHeapExhausted();
+  if (copy == nullptr) reportError(-1);  // ends the program
   return copy;
 }
