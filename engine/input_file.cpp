@@ -3,6 +3,7 @@
 #include "engine/engine_state.h"
 #include "platform/error_exit.h"
 #include "platform/paths.h"
+#include "platform/sjis_text.h"
 #include "settings/settings.h"
 
 TextInput inputFile;

@@ -12,18 +12,7 @@
 
 extern char** environ;
 
-const char* findLastSlash(const char* path) {
-  const char* last = nullptr;
-  for (const char* p = path; *p != '\0'; ++p) {
-    if (isSjisLeadByte(static_cast<unsigned char>(*p))) {
-      if (p[1] == '\0') break;
-      ++p;
-    } else if (*p == '/') {
-      last = p;
-    }
-  }
-  return last;
-}
+const char* findLastSlash(const char* path) { return std::strrchr(path, '/'); }
 
 const char* fileNamePart(const char* path) {
   const char* slash = findLastSlash(path);

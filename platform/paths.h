@@ -3,11 +3,10 @@
 
 #include <string>
 
-#include "platform/sjis_text.h"  // isSjisLeadByte
 
-// Returns a pointer to the last '/' of path, or null. The walk skips the byte
-// after a Shift JIS lead byte, so a second byte that happens to be a
-// separator is not one; a lead byte right before the end ends the walk.
+// Returns a pointer to the last '/' of path, or null. A '/' byte is never
+// part of a double-byte character, in Shift JIS (second bytes are 0x40..0xFC)
+// as in UTF-8, so the last such byte is the separator.
 const char* findLastSlash(const char* path);
 
 // The part of path after its last '/', or the whole path.

@@ -17,8 +17,9 @@ TEST(Paths, LastSlash) {
       {"docs/memo.txt", 4},
       {"a/b/c", 3},
       {"\x95\x5c/x", 2},   // a kanji whose second byte is 0x5C, then a slash
-      {"a/\x81", 1},       // a lead byte at the end ends the walk
-      {"\x81/b", -1},      // 0x2F after a lead byte is its second byte
+      {"a/\x81", 1},       // a lead byte at the end
+      {"\x81/b", 1},       // no Shift JIS character ends in 0x2F
+      {"\xe3\x81\x81/x", 3},  // ぁ in UTF-8: its bytes look like Shift JIS lead bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

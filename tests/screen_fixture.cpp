@@ -1,5 +1,8 @@
 #include "tests/screen_fixture.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/cell_grid.h"
 #include "platform/sjis_text.h"
 #include "ui/console.h"
@@ -34,6 +37,12 @@ void ScriptedKeys::typeText(std::string_view text) {
 int ScriptedKeys::nextKeystroke() {
   if (bytes_.empty()) {
     ADD_FAILURE() << "the screen asked for more keys than the test typed";
+    // ESC ends every widget; a screen that keeps asking (the main loop asks
+    // again after ESC) would never end the test.
+    if (++dryReads_ > kDryReadLimit) {
+      std::fputs("the screen keeps asking for keys; giving up\n", stderr);
+      std::abort();
+    }
     return 0x1B;
   }
   if (onRead && !afterPrefix_) onRead();

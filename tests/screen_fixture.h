@@ -40,8 +40,10 @@ class ScriptedKeys : public KeySource {
   void discardTypedAhead() override {}
 
  private:
+  static constexpr int kDryReadLimit = 100;
   std::deque<int> bytes_;
   bool afterPrefix_ = false;  // the last byte was the 0 before a scan code
+  int dryReads_ = 0;          // keys asked for after the script ran dry
 };
 
 class ScreenTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include "ui/app_state.h"
 #include "ui/console.h"
 #include "ui/file_selector.h"
+#include "ui/form.h"
+#include "ui/screen_state.h"
 
 void resetAllState() {
   settings = {};
@@ -25,6 +27,8 @@ void resetAllState() {
   footerBuffer[0] = '\0';
   styleNameBuffer[0] = '\0';
   selector = {};
+  screenState = {};
+  formState = {};
 }
 
 std::vector<int>& recordedErrors() {

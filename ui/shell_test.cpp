@@ -132,10 +132,13 @@ TEST_F(ShellTest, EscAsksToQuitAndNoKeepsTheHighlightOnQuit) {
 
 TEST_F(ShellTest, AfterAnItemTheHighlightStaysOnIt) {
   std::vector<std::string> shown;
-  keys.type({'h', 'p', 's', 'o', kKeyEscape, 'y'});
+  // Each item's screen is left with ESC; the menu reads every other key.
+  keys.type({'h', kKeyEscape, 'p', kKeyEscape, 's', kKeyEscape, 'o', kKeyEscape, kKeyEscape, 'y'});
   keys.onRead = [&] { shown.push_back(highlight()); };
   runMainLoop();
-  EXPECT_EQ((std::vector<std::string>{"top 6", "top 24", "top 60", "bottom 6", "bottom 24", "bottom 24"}), shown);
+  ASSERT_EQ(10u, shown.size());
+  EXPECT_EQ((std::vector<std::string>{"top 6", "top 24", "top 60", "bottom 6", "bottom 24", "bottom 24"}),
+            (std::vector<std::string>{shown[0], shown[2], shown[4], shown[6], shown[8], shown[9]}));
 }
 
 TEST_F(ShellTest, ChoosingTheFileToPrint) {
