@@ -1,5 +1,6 @@
 #include "engine/decoder.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -83,16 +84,38 @@ void sendShift(Shift shift, const PrinterHandle& h) {
   if (shift == Shift::si) putSi(h);
 }
 
+// The rows of a decided code spread into one entry per byteState and byte,
+// so that each byte is one lookup.
+struct DecoderStep {
+  Shift shift;
+  int8_t next;
+};
+using DecoderSteps = std::array<DecoderStep, 3 * 256>;
+
 template <size_t N>
-int decodeByRows(const DecoderRow (&rows)[N], int b, const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
-  const auto c = static_cast<unsigned char>(b);
-  for (const DecoderRow& row : rows) {
-    if (row.state != decoder.byteState || !row.matches(c)) continue;
-    decoder.byteState = row.next;
-    sendShift(row.shift, h);
-    break;
+constexpr DecoderSteps spreadRows(const DecoderRow (&rows)[N]) {
+  DecoderSteps steps{};
+  for (int state = 0; state < 3; ++state) {
+    for (int c = 0; c < 256; ++c) {
+      for (const DecoderRow& row : rows) {
+        if (row.state != state || !row.matches(static_cast<unsigned char>(c))) continue;
+        steps[state * 256 + c] = {row.shift, static_cast<int8_t>(row.next)};
+        break;
+      }
+    }
   }
+  return steps;
+}
+
+constexpr DecoderSteps kShiftJisSteps = spreadRows(kShiftJisRows);
+constexpr DecoderSteps kEucSteps = spreadRows(kEucRows);
+
+int decodeBySteps(const DecoderSteps& steps, int b, const PrinterHandle& h) {
+  DecoderState& decoder = engine.decoder;
+  const int state = decoder.byteState > 2 ? 2 : decoder.byteState;
+  const DecoderStep& step = steps[state * 256 + (b & 0xFF)];
+  decoder.byteState = step.next;
+  sendShift(step.shift, h);
   return b;
 }
 
@@ -296,9 +319,9 @@ int decodeInputByte(int b, const PrinterHandle& h) {
     case kCodeJis:
       return decodeJis(b, h);
     case kCodeEuc:
-      return decodeByRows(kEucRows, b, h);
+      return decodeBySteps(kEucSteps, b, h);
     default:
-      return decodeByRows(kShiftJisRows, b, h);
+      return decodeBySteps(kShiftJisSteps, b, h);
   }
 }
 

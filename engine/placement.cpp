@@ -28,6 +28,42 @@ constexpr int kDirectionHorizontal = 5;
 // An arm's direction: 2 × arm + 1 (1 up, 3 left, 5 right, 7 down).
 constexpr int armDirection(int arm) { return 2 * arm + 1; }
 
+// What kinsoku says about a character: it may not begin a line, or may not
+// end one. Looked up per byte, so the sets are spread into tables once: one
+// entry per single byte, one per cell of JIS row 0x21, the only row the
+// double-byte sets use.
+enum KinsokuClass : uint8_t { kFree = 0, kNoLineStart = 1, kNoLineEnd = 2 };
+constexpr unsigned char kKinsokuRow = 0x21;
+
+struct KinsokuTables {
+  uint8_t single[256] = {};
+  uint8_t rowCell[128] = {};
+};
+
+constexpr bool allPairsInKinsokuRow(const char* set) {
+  for (const char* p = set; p[0] != '\0'; p += 2)
+    if (static_cast<unsigned char>(p[0]) != kKinsokuRow) return false;
+  return true;
+}
+static_assert(allPairsInKinsokuRow(kLineStartForbidden) && allPairsInKinsokuRow(kLineEndForbidden));
+
+constexpr KinsokuTables makeKinsokuTables() {
+  KinsokuTables t;
+  // The line-start set wins for a character in both.
+  for (const char* p = kLineEndForbiddenSingle; *p != '\0'; ++p) t.single[static_cast<unsigned char>(*p)] = kNoLineEnd;
+  for (const char* p = kLineStartForbiddenSingle; *p != '\0'; ++p) t.single[static_cast<unsigned char>(*p)] = kNoLineStart;
+  for (const char* p = kLineEndForbidden; *p != '\0'; p += 2) t.rowCell[p[1] & 0x7F] = kNoLineEnd;
+  for (const char* p = kLineStartForbidden; *p != '\0'; p += 2) t.rowCell[p[1] & 0x7F] = kNoLineStart;
+  return t;
+}
+constexpr KinsokuTables kKinsoku = makeKinsokuTables();
+
+KinsokuClass kinsokuClass(int16_t byteState, unsigned char b, unsigned char cell) {
+  if (byteState == 0) return static_cast<KinsokuClass>(kKinsoku.single[b]);
+  if (b != kKinsokuRow || cell >= 0x80) return kFree;
+  return static_cast<KinsokuClass>(kKinsoku.rowCell[cell]);
+}
+
 // 1 when a doubling decoration gives every placed byte one more column.
 int extraColumn() {
   const DecorationState& d = settings.decoration;
@@ -160,17 +196,14 @@ int mustBreakBefore(int b) {
   int limit = geometry.stepColumns - (settings.indentLeft + settings.indentRight);
   if (byteState == 1) --limit;  // two columns needed
   if (settings.kinsoku) {
-    const auto c = static_cast<unsigned char>(b);
-    if (byteState == 1) {
-      const auto cell = static_cast<unsigned char>(engine.placement.pairSecondByte);
-      if (findJisPair(kLineStartForbidden, c, cell))
-        limit += 2;
-      else if (findJisPair(kLineEndForbidden, c, cell))
-        limit -= 2;
-    } else if (inSingleByteSet(kLineStartForbiddenSingle, c)) {
-      limit += 1;
-    } else if (inSingleByteSet(kLineEndForbiddenSingle, c)) {
-      limit -= 1;
+    // A closing mark may take one more cell, an opening mark one cell less;
+    // a cell is two columns for a double-byte character.
+    const int cell = byteState == 1 ? 2 : 1;
+    switch (kinsokuClass(byteState, static_cast<unsigned char>(b),
+                         static_cast<unsigned char>(engine.placement.pairSecondByte))) {
+      case kNoLineStart: limit += cell; break;
+      case kNoLineEnd: limit -= cell; break;
+      case kFree: break;
     }
   }
   return lineWidth >= limit ? 1 : 0;
