@@ -29,22 +29,8 @@ std::string times(int n, const std::string& s) {
   return out;
 }
 
-struct Case {
-  const char* name;
-  const char* options;
-  std::string text;
-  std::vector<std::string> expect;
-};
-
-void runCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(notationOf(bytesOf(c.expect)), notationOf(printText(c.text, c.options)));
-  }
-}
-
 TEST(Placement, WrapsAndKinsoku) {
-  runCases({
+  expectPrinted({
       {"a closing mark hangs past the edge", "-c 10 -K", times(5, KANJI) + FULL_STOP + KANJI,
        {"LS2", "0!0!0!0!0!!#", "SI", "CR", "LF", "LS2", "0!", "SI", "CR"}},
       {"without kinsoku it starts the next line", "-c 10", times(5, KANJI) + FULL_STOP + KANJI,
@@ -70,7 +56,7 @@ TEST(Placement, WrapsAndKinsoku) {
 }
 
 TEST(Placement, Keisen) {
-  runCases({
+  expectPrinted({
       {"cross: one stroke through each way", "-k", CROSS,
        {"LS2", "ESC[2;0;1{", "ESC[7}", "ESC[2;0;3{", "ESC[5}", "!!", "SI", "CR"}},
       {"tee: up and down through, the right arm alone", "-k", TEE_RIGHT,

@@ -15,13 +15,6 @@
 
 namespace {
 
-using Pieces = std::vector<std::string>;
-
-Pieces operator+(Pieces a, const Pieces& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 Pieces belowHeader() { return {"ESC[?6 I", "ESC[11h", "CR", "ESC[1000e", "ESC[7 I", "ESC[11h", "ESC[40e"}; }
 
 TEST(PrintFile, PutsBackWhatInTextCommandsChanged) {

@@ -17,13 +17,6 @@
 
 namespace {
 
-using Pieces = std::vector<std::string>;
-
-Pieces operator+(Pieces a, const Pieces& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 #define KANJI "\x88\x9F"      // 亜, JIS 0!
 #define FULL_STOP "\x81\x42"  // 。, JIS !#
 #define CROSS "\x84\xA9"      // ┼
@@ -63,22 +56,8 @@ Pieces newPage() {
 // Below a header line: the header margin, then one character.
 Pieces belowHeader() { return {"ESC[?6 I", "ESC[11h", "CR", "ESC[1000e", "ESC[7 I", "ESC[11h", "ESC[40e"}; }
 
-struct Case {
-  const char* name;
-  const char* options;
-  std::string text;
-  Pieces expect;
-};
-
-void runCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(notationOf(bytesOf(c.expect)), notationOf(printText(c.text, c.options)));
-  }
-}
-
 TEST(Reader, TabsAndLineEnds) {
-  runCases({
+  expectPrinted({
       {"a tab at column 3", "", "abc\tx", {"abc     x", "CR"}},
       {"two tabs at column 0", "", "\t\tx", {std::string(16, ' ') + "x", "CR"}},
       {"a tab width of 0 gives one space", "-t 0", "a\tb", {"a b", "CR"}},
@@ -95,7 +74,7 @@ TEST(Reader, TabsAndLineEnds) {
 }
 
 TEST(Reader, CommandsDoTheirWork) {
-  runCases({
+  expectPrinted({
       {"size", "-C \\", "\\{z12}ab", sizeSequence(12) + Pieces{"ab", "CR"}},
       {"a larger size moves the line down", "-C \\", "\\{z60}a",
        Pieces{"ESC[7 I", "ESC[11h", "ESC[20e"} + sizeSequence(60) + Pieces{"a", "CR"}},
@@ -126,7 +105,7 @@ TEST(Reader, CommandsDoTheirWork) {
 }
 
 TEST(Reader, MalformedMarkupPrints) {
-  runCases({
+  expectPrinted({
       {"an unknown letter", "-C \\", "\\{x}ab", {"\\{x}ab", "CR"}},
       {"a letter the argument does not take", "-C \\", "\\{z1a}", {"\\{z1a}", "CR"}},
       {"a second digit", "-C \\", "\\{g12}", {"\\{g12}", "CR"}},
@@ -142,7 +121,7 @@ TEST(Reader, MalformedMarkupPrints) {
 }
 
 TEST(Reader, Prefix) {
-  runCases({
+  expectPrinted({
       {"two prefixes print one", "-C \\", "a\\\\b", {"a\\b", "CR"}},
       {"another byte loses the prefix", "-C \\", "a\\!b", {"a!b", "CR"}},
       {"a prefix before a line end prints", "-C \\", "ab\\\ncd", {"ab\\", "CR", "LF", "cd", "CR"}},
@@ -166,7 +145,7 @@ TEST(Reader, Prefix) {
 
 TEST(Reader, HeaderAndFooterText) {
   const Pieces fields = {"L" + std::string(50, ' ') + "C" + std::string(51, ' ') + "R"};
-  runCases({
+  expectPrinted({
       {"the bars split the fields", "-H L|C|R", "body", fields + belowHeader() + Pieces{"body", "CR"}},
       {"a kanji whose second byte is a bar is no separator", "-H \x83\x7C", "b",
        Pieces{"LS2", "%]", "SI"} + belowHeader() + Pieces{"b", "CR"}},
