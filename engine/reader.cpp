@@ -361,4 +361,13 @@ void readFieldText(const char* text, const PrinterHandle& h) {
     reader.previousByte = static_cast<int16_t>(c);
   }
   reader.fieldText = outer;
+  // Markup left open at the end of the format text prints as text, as at
+  // the end of a file: a command still open would take in the text that
+  // follows the header.
+  if (settings.commandPrefix == 0) return;
+  if (settings.decoration.commandLetter != 0) abandonTextCommand(h);
+  if (prefixIsHeld()) {
+    reader.heldByte = 0;
+    placeByte(settings.commandPrefix, h);
+  }
 }

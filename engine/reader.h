@@ -43,7 +43,8 @@ void skipComment();
 void finishComposing(const PrinterHandle& h);
 
 // Feeds a header or footer format text through the reader, byte by byte;
-// escape sequences and comments in it read ahead only within the text.
+// escape sequences and comments in it read ahead only within the text, and
+// a command or prefix left open at its end prints as text.
 void readFieldText(const char* text, const PrinterHandle& h);
 
 // True when the argument of command letter may hold c at position.

@@ -155,6 +155,10 @@ TEST(Reader, HeaderAndFooterText) {
       {"a comment ends with the header text", "-C \\ -H x\\;y", "body", Pieces{"x"} + belowHeader() + Pieces{"body", "CR"}},
       {"a sequence cut off by the end of the header", "-H A\x1b$", "body",
        Pieces{"A", "ESC$"} + belowHeader() + Pieces{"body", "CR"}},
+      {"a command open at the end of the header", "-C \\ -H A\\{z1", "body",
+       Pieces{"A\\{z1"} + belowHeader() + Pieces{"body", "CR"}},
+      {"a prefix at the end of the header", "-C \\ -H A\\", "body",
+       Pieces{"A\\"} + belowHeader() + Pieces{"body", "CR"}},
   });
 }
 
