@@ -48,6 +48,17 @@ void printFile(const PrinterHandle& h) {
   restoreTextSettings();
 }
 
+void countPages() {
+  DecoderState& decoder = engine.decoder;
+  const DecoderState before = decoder;
+  printFile(dryRunHandle);
+  decoder.inputKanjiSet = before.inputKanjiSet;
+  decoder.inputRomanSet = before.inputRomanSet;
+  decoder.printerKanjiSet = before.printerKanjiSet;
+  decoder.printerRomanSet = before.printerRomanSet;
+  engine.job.totalPages = engine.page.pageIndex;
+}
+
 void saveTextSettings() {
   const PrintSettings& s = settings;
   TextSettings& saved = engine.job.savedTextSettings;

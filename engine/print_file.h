@@ -16,6 +16,14 @@
 // and the text settings are back.
 void printFile(const PrinterHandle& h);
 
+// The counting pass before a printing pass whose header or footer shows
+// the total page count: printFile against the dry-run handle, then
+// engine.job.totalPages = the page index reached. The printer's character
+// sets are afterwards as before it, so that the printing pass sends the
+// designations that the counting pass only recorded. The caller rewinds
+// inputFile for the printing pass.
+void countPages();
+
 // Keeps, and puts back, the settings that in-text commands may change;
 // restoring also clears the indents, every decoration and mark and an open
 // command, and recomputes the geometry.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input_file.h"
 #include "platform/clock.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
@@ -93,6 +94,22 @@ TEST(PrintFile, FooterAfterTheLastLine) {
                          "ESC[7 I",  "ESC[11h", "ESC[23k",      "ESC[0;2t", "ESC[7 I", "ESC[11h",
                          "ESC[3278e", "F"};
   EXPECT_EQ(notationOf(bytesOf(Pieces{"ab", "CR"} + footer)), notationOf(out));
+}
+
+TEST(PrintFile, CountingPassKeepsThePrinterSets) {
+  resetAllState();
+  parseLine("-J j -l 2");
+  openInputText("\x1b$@0!\x1b(B\na\nb\n");
+  countPages();
+  EXPECT_EQ(1, engine.job.totalPages);
+  EXPECT_EQ(1, engine.decoder.printerKanjiSet) << "new JIS, as the job start designated";
+  EXPECT_EQ(1, engine.decoder.printerRomanSet);
+  inputFile.rewind();
+  std::string out;
+  printFile(memoryHandle(out));
+  EXPECT_NE(std::string::npos, out.find(bytesOf({"ESC$*,0", "LS2"}))) << "the printing pass designates old JIS";
+  EXPECT_NE(std::string::npos, out.find(bytesOf({"ESC(B", "SI"})));
+  inputFile.close();
 }
 
 TEST(PrintFile, TimeOfThePass) {

@@ -43,24 +43,14 @@ void checkInput() {
   fatalError(-1);
 }
 
-// The counting pass for "%P": the whole text composed against the dry-run
-// handle, then the input rewound (standard input from a pipe is kept in a
-// temporary file for that). The printing pass starts from the character
-// sets the printer really holds, so that it sends the designations the
-// counting pass only recorded.
-void countPages(const char* path) {
+// The counting pass for "%P", then the input rewound for printing
+// (standard input from a pipe is kept in a temporary file for that).
+void countPagesOf(const char* path) {
   if (inputFile.keepForRewind() < 0) fatalError(-1);
   setInputFile(path, inputFile);
-  const DecoderState sets = engine.decoder;
-  printFile(dryRunHandle);
+  countPages();
   checkInput();
-  DecoderState& decoder = engine.decoder;
-  decoder.inputKanjiSet = sets.inputKanjiSet;
-  decoder.inputRomanSet = sets.inputRomanSet;
-  decoder.printerKanjiSet = sets.printerKanjiSet;
-  decoder.printerRomanSet = sets.printerRomanSet;
   if (inputFile.rewind() < 0) fatalError(-1);
-  engine.job.totalPages = engine.page.pageIndex;
 }
 
 // -i: full pages, then full steps on the last page, then lines in the last
@@ -103,7 +93,7 @@ int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
   for (int file = firstFile;;) {
     const char* path = file < argc ? argv[file] : nullptr;  // none: standard input
     if (showsTotalPages(settings.headerFormat) || showsTotalPages(settings.footerFormat))
-      countPages(path);
+      countPagesOf(path);
     else
       setInputFile(path, inputFile);
     printFile(out);
