@@ -52,6 +52,10 @@ struct ReaderState {
   int16_t heldByte = 0;
   char commandArgument[kArgumentSize] = {};
   int16_t commandArgumentLength = 0;
+  // While a header or footer line is rendered: the next byte of its format
+  // text, where lookahead (escape sequences, comments) reads instead of the
+  // input file. Null otherwise.
+  const unsigned char* fieldText = nullptr;
 };
 
 // Placement of bytes into the line.
@@ -90,10 +94,26 @@ struct LineState {
   int16_t continuesLine = 0;
 };
 
+// The settings that in-text commands may change, as a pass found them.
+struct TextSettings {
+  int16_t vertical = 0;
+  int16_t font = 0;
+  int16_t letterSize = 0;
+  int16_t lineGap = 0;
+  int16_t columnGap = 0;
+  int16_t tabWidth = 0;
+  int16_t keisenJoin = 0;
+  int16_t commandsEnabled = 0;
+  int16_t kinsoku = 0;
+  int16_t textCommandW = 0;
+  int16_t textCommandJ = 0;
+};
+
 // Facts of the whole job.
 struct JobState {
   int16_t totalPages = 0;  // pageIndex reached by the last counting pass
   std::tm printTime = {};  // local time when the printing pass began
+  TextSettings savedTextSettings;  // put back at the end of each pass
 };
 
 struct EngineState {

@@ -1,16 +1,373 @@
-// A stand-in until the text engine's reader takes over: it does only what
-// header and footer lines need. Every byte goes onto the line; a printable
-// byte (0x20 and above) takes one column; a carriage return starts the
-// column count again; in a field line each '|' becomes a field marker.
 #include "engine/reader.h"
 
-void feedInputByte(int byte, const PrinterHandle& h) {
-  PlacementState& placement = engine.placement;
-  if (byte == '|' && engine.page.fieldMode) {
-    putFieldMarker(placement.lineWidth, h);
+#include <cstdint>
+#include <cstring>
+
+#include "engine/decoder.h"
+#include "engine/decoration.h"
+#include "engine/field_directives.h"
+#include "engine/placement.h"
+#include "engine/text_source.h"
+#include "lips/job_frame.h"
+#include "settings/geometry.h"
+#include "settings/options.h"
+#include "settings/settings.h"
+
+#define ESC "\033"
+
+namespace {
+
+constexpr char kCommandLetters[] = "zgjcftTkoCWJ+- ";
+
+// The characters a command argument may hold: a character from first to
+// last, for the letters listed, at the positions given.
+enum class Where : uint8_t { anywhere, firstOnly, notFirst };
+struct ArgumentRule {
+  const char* letters;
+  char first;
+  char last;
+  Where where;
+};
+
+constexpr ArgumentRule kArgumentRules[] = {
+    {"zcftTC", '0', '9', Where::anywhere},
+    {"gjkoWJ", '0', '9', Where::firstOnly},  // a single digit
+    {"T", ',', ',', Where::notFirst},
+    {"zcftT", '-', '-', Where::firstOnly},
+    {"C", '#', '#', Where::firstOnly},
+    {"C", '%', '%', Where::firstOnly},
+    {"C", 'a', 'f', Where::anywhere},
+    {"C", 'A', 'F', Where::anywhere},
+    {" ", ' ', ' ', Where::anywhere},
+};
+
+bool isCommandLetter(int c) { return c > 0 && c < 0x80 && std::strchr(kCommandLetters, c) != nullptr; }
+
+// True while the held byte is the prefix: a first byte of a JIS character
+// that happens to be the same byte is held in double-byte mode only.
+bool prefixIsHeld() {
+  const ReaderState& reader = engine.reader;
+  return reader.heldByte != 0 && reader.heldByte == settings.commandPrefix && engine.decoder.byteState != 2;
+}
+
+// Places the markup of the open command as text and closes it.
+void abandonTextCommand(const PrinterHandle& h) {
+  DecorationState& marks = settings.decoration;
+  const int letter = marks.commandLetter;
+  marks.commandLetter = 0;
+  engine.reader.heldByte = 0;
+  if (letter == -1)
+    placeText(h, "%c{", settings.commandPrefix);
+  else
+    placeText(h, "%c{%c%s", settings.commandPrefix, letter, engine.reader.commandArgument);
+}
+
+// Step 1 of the composer. Returns true when b belongs to the command.
+bool collectCommandByte(int b, const PrinterHandle& h) {
+  DecorationState& marks = settings.decoration;
+  ReaderState& reader = engine.reader;
+  if (b == '}') {
+    const int letter = marks.commandLetter;
+    marks.commandLetter = 0;
+    if (letter == -1)
+      placeText(h, "%c{}", settings.commandPrefix);  // no letter: text
+    else
+      runTextCommand(letter, h);
+    return true;
+  }
+  if (marks.commandLetter == -1) {
+    if (!isCommandLetter(b)) {
+      abandonTextCommand(h);
+      return false;
+    }
+    marks.commandLetter = static_cast<int16_t>(b);
+    reader.commandArgumentLength = 0;
+    reader.commandArgument[0] = '\0';
+    return true;
+  }
+  const int length = reader.commandArgumentLength;
+  if (length >= ReaderState::kArgumentSize - 1 || !argumentAccepts(marks.commandLetter, b, length)) {
+    abandonTextCommand(h);
+    return false;
+  }
+  reader.commandArgument[length] = static_cast<char>(b);
+  reader.commandArgument[length + 1] = '\0';
+  reader.commandArgumentLength = static_cast<int16_t>(length + 1);
+  return true;
+}
+
+// The held byte at a line end or at the end of the text: the one character
+// of a pending horizontal pair, or text (a prefix before a line end prints).
+void releaseHeldByte(const PrinterHandle& h) {
+  ReaderState& reader = engine.reader;
+  const int held = reader.heldByte;
+  if (held == 0) return;
+  reader.heldByte = 0;
+  if (settings.decoration.horizontalPairPending)
+    finishHorizontalPair(held, h);
+  else
+    placeByte(held, h);
+}
+
+// Step 4 of the composer: CR, LF or FF with a prefix character set.
+void composeLineEnd(int b, const PrinterHandle& h) {
+  engine.decoder.byteState = 0;
+  releaseHeldByte(h);
+  endDecorationsAtLineEnd(h);
+  if (engine.placement.lineWidth == 0 && engine.line.lineBufferCount > 0) {
+    // A line of commands only: they go out without a line end of their own.
+    // A form feed still ends the page after them.
+    flushLine(h);
+    if (b != '\f') return;
+  }
+  if (b == '\n') {
+    lineFeed(h);
     return;
   }
-  if (byte >= 0x20) ++placement.lineWidth;
-  putLineByte(byte, h);
-  if (byte == '\r') placement.lineWidth = 0;
+  placeComposedByte(b, h);
+}
+
+// A tab: spaces up to the next multiple of tabWidth, counted from the start
+// of the line as composed. A tab gives at least one space and at most two
+// tab widths of them (the stop may lie past a wrap, and a doubled space from
+// an odd column never meets an even stop); with tabWidth 0 one space.
+void expandTab(const PrinterHandle& h) {
+  const int width = settings.tabWidth;
+  composeByte(' ', h);
+  if (width <= 0) return;
+  for (int spaces = 1; spaces < 2 * width && engine.placement.lineWidth % width != 0; ++spaces)
+    composeByte(' ', h);
+}
+
+// Line spacing and character pitch (single-byte set, or the double-byte set
+// at twice the pitch), in dots.
+void sendSpacing(const PrinterHandle& h, int pitchFactor) {
+  const PageGeometry& g = geometry;
+  printToLine(h, ESC "[%d;%d G", g.letterDots + g.lineGapDots, pitchFactor * (g.letterDots / 2 + g.columnGapDots));
+}
+
+// After a change of the line gap or the character gap.
+void sendSpacingSequence(const PrinterHandle& h) {
+  computePageGeometry();
+  selectDotUnit(h, true);
+  sendSpacing(h, 1);
+  putLs2(h);
+  sendSpacing(h, 2);
+  putSi(h);
+}
+
+// After a change of the character size: pitch, size and spacing of both
+// sets, at the resolution the job was set up with.
+void sendSizeSequence(const PrinterHandle& h) {
+  const int32_t dpi = dpiTable[settings.lipsLevel];
+  computePageGeometry();
+  const int size = geometry.letterDots;
+  selectDotUnit(h, true);
+  printToLine(h, ESC "[?%d K", static_cast<int>(dpi * 100 * 2 / size));
+  printToLine(h, ESC "[%d C", size);
+  sendSpacing(h, 1);
+  putLs2(h);
+  printToLine(h, ESC "[?%d K", static_cast<int>(dpi * 100 / size));
+  printToLine(h, ESC "[%d C", size);
+  sendSpacing(h, 2);
+  putSi(h);
+  // The line advance makes room for the larger characters (not in a header
+  // or footer line, where lineMaxSize is -1).
+  int16_t& lineMaxSize = engine.page.lineMaxSize;
+  if (lineMaxSize >= 0 && lineMaxSize < size) lineMaxSize = static_cast<int16_t>(size);
+}
+
+// After a change of the typeface: bold as the decoration has it, and the
+// typeface, for the single-byte and the double-byte set.
+void sendTypeface(const PrinterHandle& h) {
+  const int bold = settings.decoration.bold;
+  setEmphasis(h, true, bold);
+  printToLine(h, ESC "[%dy", settings.font);
+  putLs2(h);
+  setEmphasis(h, true, bold);
+  printToLine(h, ESC "[%dy", settings.font);
+  putSi(h);
+}
+
+// "left" or "left,right" in columns, decimal with an optional minus.
+void setIndents(const char* argument) {
+  settings.indentLeft = atoi16(argument);
+  if (const char* comma = std::strchr(argument, ',')) settings.indentRight = atoi16(comma + 1);
+}
+
+}  // namespace
+
+bool argumentAccepts(int letter, int c, int position) {
+  if (letter <= 0 || letter >= 0x80) return false;
+  for (const ArgumentRule& rule : kArgumentRules) {
+    if (c < rule.first || c > rule.last || std::strchr(rule.letters, letter) == nullptr) continue;
+    if (rule.where == Where::firstOnly && position != 0) continue;
+    if (rule.where == Where::notFirst && position == 0) continue;
+    return true;
+  }
+  return false;
+}
+
+void feedInputByte(int byte, const PrinterHandle& h) {
+  const int b = decodeInputByte(byte, h);
+  switch (b) {
+    case kConsumed:
+      return;
+    case '\t':
+      expandTab(h);
+      return;
+    case '\n':
+      // Text-mode input has no carriage returns: every line end becomes CR,
+      // the line counted, LF.
+      if (engine.reader.previousByte != '\r') composeByte('\r', h);
+      ++engine.page.lineCount;
+      composeByte('\n', h);
+      return;
+    case '\f':
+      ++engine.page.lineCount;
+      composeByte('\f', h);
+      return;
+    default:
+      composeByte(b, h);
+      return;
+  }
+}
+
+void composeByte(int b, const PrinterHandle& h) {
+  if (settings.decoration.commandLetter != 0 && collectCommandByte(b, h)) return;
+  if (engine.page.fieldMode) {
+    b = composeFieldByte(b, h);
+    if (b == kConsumed) return;
+  }
+  const int prefix = settings.commandPrefix;
+  if (prefix == 0) {
+    placeComposedByte(b, h);
+    return;
+  }
+  if (isLineEndByte(b)) {
+    composeLineEnd(b, h);
+    return;
+  }
+  if (prefixIsHeld()) {
+    engine.reader.heldByte = 0;
+    b = applyDecoration(b, h);
+    if (b == kConsumed) return;
+  } else if (engine.decoder.byteState == 0 && b == prefix) {
+    // A byte equal to the prefix inside a double-byte character is none.
+    engine.reader.heldByte = static_cast<int16_t>(b);
+    return;
+  } else if (settings.decoration.horizontalPairPending) {
+    b = composeHorizontalPair(b, h);
+    if (b == kConsumed) return;
+  }
+  placeComposedByte(b, h);
+}
+
+void runTextCommand(int letter, const PrinterHandle& h) {
+  PrintSettings& s = settings;
+  const char* argument = engine.reader.commandArgument;
+  if (!s.commandsEnabled && letter != '+') {
+    placeText(h, "%c{%c%s}", s.commandPrefix, letter, argument);
+    return;
+  }
+  // The one-digit commands do nothing without their digit.
+  const bool hasDigit = argument[0] >= '0' && argument[0] <= '9';
+  const auto digit = static_cast<int16_t>(argument[0] - '0');
+  const bool empty = argument[0] == '\0';
+  switch (letter) {
+    case ' ':  // a remark
+      return;
+    case '-':
+      s.commandsEnabled = 0;
+      return;
+    case '+':
+      s.commandsEnabled = 1;
+      return;
+    case 'o':
+      if (hasDigit) s.kinsoku = digit;
+      return;
+    case 'k':
+      if (hasDigit) s.keisenJoin = digit;
+      return;
+    case 'W':
+      if (hasDigit) s.textCommandW = digit;
+      return;
+    case 'J':
+      if (hasDigit) s.textCommandJ = digit;
+      return;
+    case 'j':
+      if (!hasDigit) return;
+      s.vertical = digit == 0 ? 0 : 4;
+      printToLine(h, ESC "[%d S", s.vertical);
+      printToLine(h, ESC "[?29%c", s.vertical ? 'h' : 'l');
+      return;
+    case 'g':
+      if (!hasDigit) return;
+      s.font = static_cast<int16_t>(kFontMincho + digit);
+      sendTypeface(h);
+      return;
+    case 't':
+      s.tabWidth = empty ? 8 : parseClampedNumber(argument, 0, 80);
+      return;
+    case 'T':
+      setIndents(argument);
+      return;
+    case 'C': {
+      int32_t colour = parseColor(argument);
+      if (colour < 0) colour = s.baseColor >= 0 ? s.baseColor : 0;
+      setBaseColor(h, true, colour);
+      return;
+    }
+    // An empty size or gap gives the automatic value back.
+    case 'z':
+      s.letterSize = empty ? AUTO : parseClampedNumber(argument, 10, 420);
+      sendSizeSequence(h);
+      return;
+    case 'f':
+      s.lineGap = empty ? AUTO : parseClampedNumber(argument, -99, 999);
+      sendSpacingSequence(h);
+      return;
+    case 'c':
+      s.columnGap = empty ? AUTO : parseClampedNumber(argument, -99, 999);
+      sendSpacingSequence(h);
+      return;
+    default:
+      return;
+  }
+}
+
+void openTextCommand() { settings.decoration.commandLetter = -1; }
+
+void skipComment() {
+  for (int c = readTextByte(); c != kEndOfText && c != '\n'; c = readTextByte()) {
+  }
+}
+
+void finishComposing(const PrinterHandle& h) {
+  if (settings.commandPrefix == 0) return;
+  // A first byte that the text cut off is no character.
+  if (engine.decoder.byteState == 1) engine.reader.heldByte = 0;
+  if (settings.decoration.commandLetter != 0) abandonTextCommand(h);
+  releaseHeldByte(h);
+  endDecorationsAtLineEnd(h);
+}
+
+void readFieldText(const char* text, const PrinterHandle& h) {
+  ReaderState& reader = engine.reader;
+  const unsigned char* const outer = reader.fieldText;
+  reader.fieldText = reinterpret_cast<const unsigned char*>(text);
+  for (int c = readTextByte(); c != kEndOfText; c = readTextByte()) {
+    feedInputByte(c, h);
+    reader.previousByte = static_cast<int16_t>(c);
+  }
+  reader.fieldText = outer;
+  // Markup left open at the end of the format text prints as text, as at
+  // the end of a file: a command still open would take in the text that
+  // follows the header.
+  if (settings.commandPrefix == 0) return;
+  if (settings.decoration.commandLetter != 0) abandonTextCommand(h);
+  if (prefixIsHeld()) {
+    reader.heldByte = 0;
+    placeByte(settings.commandPrefix, h);
+  }
 }

@@ -20,7 +20,6 @@ TextOutput nullOutput;
 int runFilter(int argc, char** argv) {
   const bool inputIsConsole = isConsole(0);
   const bool outputIsConsole = isConsole(1);
-  (void)outputIsConsole;
   if (argc > 0 && argv[0] != nullptr) programName = fileNamePart(argv[0]);
   installErrorExit(fatalError);
   installHelpHandler(showUsage);
@@ -36,7 +35,7 @@ int runFilter(int argc, char** argv) {
   // Started bare on a terminal: the interactive program takes over.
   if (inputFile.isStandardInput() && inputIsConsole) execProgramInPlace("zera");
 
+  const int status = runPrintLoop(argc, argv, firstFile, outputIsConsole);
   nullOutput.close();
-  inputFile.close();
-  return 0;
+  return status;
 }

@@ -15,3 +15,12 @@ extern const char* programName;
 
 // The whole program. Returns the exit status.
 int runFilter(int argc, char** argv);
+
+// Prints inputFile (opened from argv[firstFile], or standard input when
+// firstFile is argc) and every further file of argv as one job: to the
+// dry-run handle with -i, to the -N device, to the local printer when
+// standard output is a terminal, else to standard output. Returns the exit
+// status: 0, or the error number of a printer or output stream that failed
+// during the job (reported on standard error). Fatal errors end the
+// program.
+int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole);

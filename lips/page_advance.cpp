@@ -187,18 +187,18 @@ void printFieldLine(const PrinterHandle& h, const char* text) {
   const int16_t savedPrevious = reader.previousByte;
   const int16_t savedByteState = decoder.byteState;
   const int16_t savedJisShift = decoder.jisShift;
+  // A byte the text held when its line was flushed; a '%' left held at the
+  // end of the field line is dropped with the restore.
+  const int16_t savedHeld = reader.heldByte;
   line.lineBufferCount = 0;
   placement.lineWidth = 0;
   reader.previousByte = 0;
   decoder.byteState = 0;
   decoder.jisShift = 0;
-  reader.heldByte = 0;  // a '%' left held by the last field line
+  reader.heldByte = 0;
   engine.page.fieldMode = 1;
 
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != '\0'; ++p) {
-    feedInputByte(*p, h);
-    reader.previousByte = *p;
-  }
+  readFieldText(text, h);
   if (decoder.byteState != 0) putLineByte(0x0F, h);  // SI: end the kanji shift
   if (line.lineBufferCount > 0) putLineByte('\r', h);
 
@@ -208,6 +208,7 @@ void printFieldLine(const PrinterHandle& h, const char* text) {
   reader.previousByte = savedPrevious;
   decoder.byteState = savedByteState;
   decoder.jisShift = savedJisShift;
+  reader.heldByte = savedHeld;
 }
 
 void printHeader(const PrinterHandle& h) {

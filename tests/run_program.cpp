@@ -26,7 +26,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return {};
   int terminal = -1;
-  if (options.inputIsTerminal) {
+  if (options.inputIsTerminal || options.outputIsTerminal) {
     terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return {};
   }
@@ -36,7 +36,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
       setsid();
       int slave = open(ptsname(terminal), O_RDWR);
       if (slave < 0) _exit(126);
-      dup2(slave, in[0]);
+      if (options.inputIsTerminal) dup2(slave, in[0]);
+      if (options.outputIsTerminal) dup2(slave, out[1]);
     }
     dup2(in[0], 0);
     dup2(out[1], 1);
@@ -52,6 +53,9 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   close(in[0]);
   close(out[1]);
   close(err[1]);
+  // Control-D at the start of a line: a program reading the terminal meets
+  // the end of its input instead of waiting for a user.
+  if (options.inputIsTerminal && write(terminal, "\x04", 1) != 1) return {};
   ProgramRun run;
   size_t written = 0;
   if (options.input.empty()) {

@@ -14,7 +14,10 @@ struct ProgramOptions {
   std::string input;                      // fed to standard input
   std::vector<std::string> environment;   // "NAME=value" added to the environment
   std::string directory;                  // working directory, when not empty
-  bool inputIsTerminal = false;           // standard input is a terminal (a pty)
+  // Standard input is a terminal (a pty) on which end of input is typed
+  // right away; standard output is a terminal whose output is not kept.
+  bool inputIsTerminal = false;
+  bool outputIsTerminal = false;
 };
 
 // Path of a program built with the tests ("zeraf", "zera").

@@ -1,0 +1,361 @@
+#include "engine/decoder.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/jis.h"
+#include "engine/placement.h"
+#include "engine/text_source.h"
+#include "settings/settings.h"
+
+#define ESC "\033"
+
+namespace {
+
+constexpr int kEsc = 0x1B;
+constexpr int kShiftOut = 0x0E;  // SO: katakana
+constexpr int kControlLimit = 0x20;
+
+// What a decoder row sends into the line.
+enum class Shift : uint8_t { none, ls2, si };
+
+using ByteClass = bool (*)(unsigned char);
+constexpr bool anyByte(unsigned char) { return true; }
+constexpr bool isEucSs2(unsigned char c) { return c == kEucSs2; }
+// 0xFD, 0xFE: EUC bytes that neither begin a Shift JIS character nor are a
+// half-width katakana.
+constexpr bool isEucOnlyByte(unsigned char c) {
+  return isEucByte(c) && !isSjisLeadByte(c) && !isHalfWidthKatakana(c);
+}
+// 0x81..0x8D, 0x8F..0x9F: Shift JIS lead bytes that begin no EUC character.
+constexpr bool isSjisOnlyLeadByte(unsigned char c) {
+  return isSjisLeadByte(c) && !isEucByte(c) && !isEucSs2(c);
+}
+
+// A decided code: in byteState `state`, a byte of the class sends the shift
+// and leaves byteState `next`. The first row that matches counts.
+struct DecoderRow {
+  int16_t state;
+  ByteClass matches;
+  Shift shift;
+  int16_t next;
+};
+
+constexpr DecoderRow kShiftJisRows[] = {
+    {0, isSjisLeadByte, Shift::ls2, 1},
+    {0, anyByte, Shift::none, 0},
+    {1, anyByte, Shift::none, 2},
+    {2, isSjisLeadByte, Shift::none, 1},  // the printer stays in double-byte mode
+    {2, anyByte, Shift::si, 0},
+};
+
+constexpr DecoderRow kEucRows[] = {
+    {0, isEucSs2, Shift::none, 1},  // a half-width katakana follows: one byte
+    {0, isEucByte, Shift::ls2, 1},
+    {0, anyByte, Shift::none, 0},
+    {1, anyByte, Shift::none, 2},
+    {2, isEucSs2, Shift::si, 1},
+    {2, isEucByte, Shift::none, 1},
+    {2, anyByte, Shift::si, 0},
+};
+
+// The undecided code: with the hint of kanjiCode, a byte of the class
+// decides the code and is the first byte of a character (byteState 1). A
+// byte that matches no row (ASCII, 0x80, 0xA0, half-width katakana, 0xFF)
+// leaves the code undecided.
+struct DecidingRow {
+  int16_t hint;
+  ByteClass matches;
+  int16_t code;
+  Shift shift;
+};
+
+constexpr DecidingRow kDecidingRows[] = {
+    {kCodeShiftJis, isSjisLeadByte, kCodeShiftJis, Shift::ls2},
+    {kCodeShiftJis, isEucOnlyByte, kCodeEuc, Shift::ls2},
+    {kCodeEuc, isEucSs2, kCodeEuc, Shift::none},
+    {kCodeEuc, isEucByte, kCodeEuc, Shift::ls2},
+    {kCodeEuc, isSjisOnlyLeadByte, kCodeShiftJis, Shift::ls2},
+};
+
+void sendShift(Shift shift, const PrinterHandle& h) {
+  if (shift == Shift::ls2) putLs2(h);
+  if (shift == Shift::si) putSi(h);
+}
+
+// The rows of a decided code spread into one entry per byteState and byte,
+// so that each byte is one lookup.
+struct DecoderStep {
+  Shift shift;
+  int8_t next;
+};
+using DecoderSteps = std::array<DecoderStep, 3 * 256>;
+
+template <size_t N>
+constexpr DecoderSteps spreadRows(const DecoderRow (&rows)[N]) {
+  DecoderSteps steps{};
+  for (int state = 0; state < 3; ++state) {
+    for (int c = 0; c < 256; ++c) {
+      for (const DecoderRow& row : rows) {
+        if (row.state != state || !row.matches(static_cast<unsigned char>(c))) continue;
+        steps[state * 256 + c] = {row.shift, static_cast<int8_t>(row.next)};
+        break;
+      }
+    }
+  }
+  return steps;
+}
+
+constexpr DecoderSteps kShiftJisSteps = spreadRows(kShiftJisRows);
+constexpr DecoderSteps kEucSteps = spreadRows(kEucRows);
+
+int decodeBySteps(const DecoderSteps& steps, int b, const PrinterHandle& h) {
+  DecoderState& decoder = engine.decoder;
+  const int state = decoder.byteState > 2 ? 2 : decoder.byteState;
+  const DecoderStep& step = steps[state * 256 + (b & 0xFF)];
+  decoder.byteState = step.next;
+  sendShift(step.shift, h);
+  return b;
+}
+
+// The bytes after ESC of one designation, and the set it announces.
+struct Designation {
+  const char* after;
+  int16_t value;
+};
+
+constexpr Designation kKanjiDesignations[] = {
+    {"$@", 0}, {"$B", 1}, {"$(@", 0}, {"$(B", 1}, {"$(O", 1}, {"&@" ESC "$B", 1},
+};
+
+constexpr Designation kSingleByteDesignations[] = {
+    {"(J", 1}, {"(H", 1}, {"(B", 0}, {"(I", -1},  // -1: katakana, no Roman set
+};
+
+constexpr size_t kLongestDesignation = 5;
+static_assert(kLongestDesignation <= TextInput::kPushbackCapacity, "a failed match pushes back all it read");
+
+// Reads the bytes after an ESC for as long as they continue one of the
+// designations. Returns the designation they complete, or null after
+// pushing back every byte read, the last one first, so that they are read
+// again in their order.
+template <size_t N>
+const Designation* matchDesignation(const Designation (&table)[N]) {
+  int read[kLongestDesignation];
+  size_t count = 0;
+  for (;;) {
+    const int c = readTextByte();
+    read[count++] = c;
+    bool continues = false;
+    for (const Designation& d : table) {
+      size_t i = 0;
+      while (i < count && d.after[i] != '\0' && static_cast<unsigned char>(d.after[i]) == read[i]) ++i;
+      if (i < count) continue;
+      if (d.after[count] == '\0') return &d;
+      continues = true;
+    }
+    if (!continues) break;
+  }
+  while (count > 0) pushBackTextByte(read[--count]);
+  return nullptr;
+}
+
+// Drops the first byte of a double-byte character that a control byte cut
+// short. Afterwards the printer is in double-byte mode between characters
+// (byteState 2), or in single-byte mode after an EUC SS2, which sent no LS2.
+void dropIncompleteCharacter() {
+  DecoderState& decoder = engine.decoder;
+  ReaderState& reader = engine.reader;
+  const bool afterSs2 = decoder.detectedCode == kCodeEuc && reader.heldByte == kEucSs2;
+  reader.heldByte = 0;
+  decoder.byteState = afterSs2 ? 0 : 2;
+}
+
+void setKanaSet(int designation) {
+  int16_t& shift = engine.decoder.jisShift;
+  if (designation == kKatakanaDesignation)
+    shift |= kKanaSet;
+  else
+    shift &= ~kKanaSet;
+}
+
+int decodeUndecided(int b, const PrinterHandle& h) {
+  DecoderState& decoder = engine.decoder;
+  // SO, SI and the designations show a JIS text.
+  if (b == kShiftOut || b == kShiftIn) {
+    decoder.detectedCode = kCodeJis;
+    decoder.byteState = 0;
+    decoder.jisShift = b == kShiftOut ? kKanaShift : 0;
+    return kConsumed;
+  }
+  if (readKanjiDesignation(b)) {
+    decoder.detectedCode = kCodeJis;
+    decoder.byteState = 2;
+    decoder.jisShift = 0;
+    syncPrinterKanjiSet(h);
+    putLs2(h);
+    return kConsumed;
+  }
+  if (const int designation = readSingleByteDesignation(b)) {
+    decoder.detectedCode = kCodeJis;
+    decoder.byteState = 0;
+    decoder.jisShift = designation == kKatakanaDesignation ? kKanaSet : 0;
+    syncPrinterRomanSet(h);
+    return kConsumed;
+  }
+  const int16_t hint = settings.kanjiCode == kCodeEuc ? kCodeEuc : kCodeShiftJis;
+  const auto c = static_cast<unsigned char>(b);
+  for (const DecidingRow& row : kDecidingRows) {
+    if (row.hint != hint || !row.matches(c)) continue;
+    decoder.detectedCode = row.code;
+    decoder.byteState = 1;
+    sendShift(row.shift, h);
+    break;
+  }
+  return b;
+}
+
+// JIS, single-byte mode (byteState 0).
+int decodeJisSingleByte(int b, const PrinterHandle& h) {
+  DecoderState& decoder = engine.decoder;
+  switch (b) {
+    case kShiftOut:
+      decoder.jisShift |= kKanaShift;
+      return kConsumed;
+    case kShiftIn:
+      // Back from katakana into a kanji run that SO interrupted.
+      if (decoder.jisShift & kResumeKanji) {
+        decoder.byteState = 2;
+        putLs2(h);
+      }
+      decoder.jisShift &= ~(kKanaShift | kResumeKanji);
+      return kConsumed;
+    case kEsc:
+      if (readKanjiDesignation(b)) {
+        if (decoder.jisShift & kKanaShift) {
+          decoder.jisShift |= kResumeKanji;  // kanji once the katakana shift ends
+        } else {
+          decoder.byteState = 2;
+          syncPrinterKanjiSet(h);
+          putLs2(h);
+        }
+        decoder.jisShift &= ~kKanaSet;
+        return kConsumed;
+      }
+      if (const int designation = readSingleByteDesignation(b)) {
+        decoder.jisShift &= ~kResumeKanji;
+        setKanaSet(designation);
+        syncPrinterRomanSet(h);
+        return kConsumed;
+      }
+      break;
+    default:
+      break;
+  }
+  return mapJisKatakana(b);
+}
+
+// JIS, double-byte mode between two characters (byteState 2).
+int decodeJisDoubleByte(int b, const PrinterHandle& h) {
+  DecoderState& decoder = engine.decoder;
+  switch (b) {
+    case kShiftOut:
+      decoder.byteState = 0;
+      decoder.jisShift |= kKanaShift | kResumeKanji;
+      putSi(h);
+      return kConsumed;
+    case kShiftIn:
+      decoder.jisShift &= ~(kKanaShift | kResumeKanji);
+      return kConsumed;
+    case kEsc:
+      if (readKanjiDesignation(b)) {
+        decoder.jisShift &= ~kKanaSet;
+        syncPrinterKanjiSet(h);
+        return kConsumed;
+      }
+      if (const int designation = readSingleByteDesignation(b)) {
+        decoder.byteState = 0;
+        setKanaSet(designation);
+        syncPrinterRomanSet(h);
+        putSi(h);
+        return kConsumed;
+      }
+      break;
+    default:
+      break;
+  }
+  if (b < kControlLimit) {
+    // Any other control byte, a line end above all, ends double-byte mode.
+    decoder.byteState = 0;
+    putSi(h);
+    return b;
+  }
+  decoder.byteState = 1;  // the first byte of the next kanji
+  return mapJisKatakana(b);
+}
+
+int decodeJis(int b, const PrinterHandle& h) {
+  DecoderState& decoder = engine.decoder;
+  switch (decoder.byteState) {
+    case 0:
+      return decodeJisSingleByte(b, h);
+    case 1:
+      decoder.byteState = 2;
+      return mapJisKatakana(b);
+    default:
+      return decodeJisDoubleByte(b, h);
+  }
+}
+
+}  // namespace
+
+int decodeInputByte(int b, const PrinterHandle& h) {
+  DecoderState& decoder = engine.decoder;
+  if (b < kControlLimit && decoder.byteState == 1) dropIncompleteCharacter();
+  switch (decoder.detectedCode) {
+    case 0:
+      return decodeUndecided(b, h);
+    case kCodeJis:
+      return decodeJis(b, h);
+    case kCodeEuc:
+      return decodeBySteps(kEucSteps, b, h);
+    default:
+      return decodeBySteps(kShiftJisSteps, b, h);
+  }
+}
+
+bool readKanjiDesignation(int b) {
+  if (b != kEsc) return false;
+  const Designation* d = matchDesignation(kKanjiDesignations);
+  if (d == nullptr) return false;
+  engine.decoder.inputKanjiSet = d->value;
+  return true;
+}
+
+int readSingleByteDesignation(int b) {
+  if (b != kEsc) return kNoDesignation;
+  const Designation* d = matchDesignation(kSingleByteDesignations);
+  if (d == nullptr) return kNoDesignation;
+  if (d->value < 0) return kKatakanaDesignation;
+  engine.decoder.inputRomanSet = d->value;
+  return kRomanDesignation;
+}
+
+void syncPrinterKanjiSet(const PrinterHandle& h) {
+  DecoderState& decoder = engine.decoder;
+  if (settings.kanjiCode != kCodeJis || decoder.printerKanjiSet == decoder.inputKanjiSet) return;
+  decoder.printerKanjiSet = decoder.inputKanjiSet;
+  printToLine(h, ESC "$*,%1d", decoder.printerKanjiSet ? 2 : 0);
+}
+
+void syncPrinterRomanSet(const PrinterHandle& h) {
+  DecoderState& decoder = engine.decoder;
+  if (settings.kanjiCode != kCodeJis || decoder.printerRomanSet == decoder.inputRomanSet) return;
+  decoder.printerRomanSet = decoder.inputRomanSet;
+  printToLine(h, ESC "(%c", decoder.printerRomanSet ? 'J' : 'B');
+}
+
+int mapJisKatakana(int b) {
+  return engine.decoder.jisShift != 0 && b >= 0x21 && b <= 0x7E ? b + 0x80 : b;
+}

@@ -1,0 +1,239 @@
+#include "engine/placement.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/jis.h"
+#include "engine/keisen.h"
+#include "engine/kinsoku.h"
+#include "settings/geometry.h"
+#include "settings/settings.h"
+
+#define ESC "\033"
+
+namespace {
+
+constexpr int16_t kMaxLineWidth = INT16_MAX;
+// Row and cell of the full-width space that stands in for a joined keisen
+// character.
+constexpr unsigned char kFullWidthSpace = 0x21;
+
+// Kinds and directions of rule strokes, as the printer numbers them.
+constexpr int kStrokeThroughVertical = 1;    // up and down through the cell
+constexpr int kStrokeThroughHorizontal = 3;  // left and right through the cell
+constexpr int kStrokeArm = 4;                // from the centre in one direction
+constexpr int kDirectionVertical = 7;
+constexpr int kDirectionHorizontal = 5;
+// An arm's direction: 2 × arm + 1 (1 up, 3 left, 5 right, 7 down).
+constexpr int armDirection(int arm) { return 2 * arm + 1; }
+
+// What kinsoku says about a character: it may not begin a line, or may not
+// end one. Looked up per byte, so the sets are spread into tables once: one
+// entry per single byte, one per cell of JIS row 0x21, the only row the
+// double-byte sets use.
+enum KinsokuClass : uint8_t { kFree = 0, kNoLineStart = 1, kNoLineEnd = 2 };
+constexpr unsigned char kKinsokuRow = 0x21;
+
+struct KinsokuTables {
+  uint8_t single[256] = {};
+  uint8_t rowCell[128] = {};
+};
+
+constexpr bool allPairsInKinsokuRow(const char* set) {
+  for (const char* p = set; p[0] != '\0'; p += 2)
+    if (static_cast<unsigned char>(p[0]) != kKinsokuRow) return false;
+  return true;
+}
+static_assert(allPairsInKinsokuRow(kLineStartForbidden) && allPairsInKinsokuRow(kLineEndForbidden));
+
+constexpr KinsokuTables makeKinsokuTables() {
+  KinsokuTables t;
+  // The line-start set wins for a character in both.
+  for (const char* p = kLineEndForbiddenSingle; *p != '\0'; ++p) t.single[static_cast<unsigned char>(*p)] = kNoLineEnd;
+  for (const char* p = kLineStartForbiddenSingle; *p != '\0'; ++p) t.single[static_cast<unsigned char>(*p)] = kNoLineStart;
+  for (const char* p = kLineEndForbidden; *p != '\0'; p += 2) t.rowCell[p[1] & 0x7F] = kNoLineEnd;
+  for (const char* p = kLineStartForbidden; *p != '\0'; p += 2) t.rowCell[p[1] & 0x7F] = kNoLineStart;
+  return t;
+}
+constexpr KinsokuTables kKinsoku = makeKinsokuTables();
+
+KinsokuClass kinsokuClass(int16_t byteState, unsigned char b, unsigned char cell) {
+  if (byteState == 0) return static_cast<KinsokuClass>(kKinsoku.single[b]);
+  if (b != kKinsokuRow || cell >= 0x80) return kFree;
+  return static_cast<KinsokuClass>(kKinsoku.rowCell[cell]);
+}
+
+// 1 when a doubling decoration gives every placed byte one more column.
+int extraColumn() {
+  const DecorationState& d = settings.decoration;
+  const bool horizontal = settings.vertical == 0;
+  return d.doubleSize || (d.wide && horizontal) || (d.tall && !horizontal) ? 1 : 0;
+}
+
+// Draws a keisen character as strokes from the centre of its cell: an up and
+// down arm of one width as one stroke through the cell, a left and right arm
+// likewise, each other arm on its own. A wrap comes before any stroke, so
+// the strokes stand where the space that follows them is placed.
+void joinKeisen(JisPair pair, const PrinterHandle& h) {
+  KeisenArms arms = keisenArms(pair.row, pair.cell);
+  const int style = keisenStyle(pair.row, pair.cell);
+  int* width = arms.width;  // 0 up, 1 left, 2 right, 3 down
+  // The space is tested for the wrap; no earlier character's cell may make
+  // it look like a closing mark.
+  engine.placement.pairSecondByte = kFullWidthSpace;
+  breakLineIfNeeded(kFullWidthSpace, h);
+  if (width[0] != 0 && width[0] == width[3]) {
+    drawRuleSegment(kStrokeThroughVertical, kDirectionVertical, width[0], style, h);
+    width[0] = width[3] = 0;
+  }
+  if (width[1] != 0 && width[1] == width[2]) {
+    drawRuleSegment(kStrokeThroughHorizontal, kDirectionHorizontal, width[1], style, h);
+    width[1] = width[2] = 0;
+  }
+  for (int arm = 0; arm < 4; ++arm)
+    if (width[arm] != 0) drawRuleSegment(kStrokeArm, armDirection(arm), width[arm], style, h);
+}
+
+}  // namespace
+
+void putLs2(const PrinterHandle& h) {
+  putLineByte(0x1B, h);
+  putLineByte('n', h);
+}
+
+void putSi(const PrinterHandle& h) { putLineByte(kShiftIn, h); }
+
+void leaveDoubleByteMode(const PrinterHandle& h) {
+  LineState& line = engine.line;
+  const int count = line.lineBufferCount;
+  if (count > 2 && line.lineBuffer[count - 2] == 0x1B && line.lineBuffer[count - 1] == 'n')
+    line.lineBufferCount = static_cast<int16_t>(count - 2);
+  else
+    putSi(h);
+}
+
+void placeComposedByte(int b, const PrinterHandle& h) {
+  DecoderState& decoder = engine.decoder;
+  ReaderState& reader = engine.reader;
+  if (decoder.byteState == 0) {
+    reader.heldByte = 0;
+    placeByte(b, h);
+    return;
+  }
+  if (decoder.byteState == 1) {
+    reader.heldByte = static_cast<int16_t>(b);
+    return;
+  }
+  const auto first = static_cast<unsigned char>(reader.heldByte);
+  if (decoder.detectedCode == kCodeEuc && first == kEucSs2) {
+    // An EUC half-width katakana: one single-byte character.
+    reader.heldByte = 0;
+    decoder.byteState = 0;
+    placeByte(b, h);
+    return;
+  }
+  JisPair pair = toJisPair(decoder.detectedCode, first, static_cast<unsigned char>(b));
+  decoder.byteState = 1;
+  if (settings.keisenJoin && isKeisenCode(pair.row, pair.cell)) {
+    joinKeisen(pair, h);
+    pair = {kFullWidthSpace, kFullWidthSpace};
+  }
+  engine.placement.pairSecondByte = pair.cell;
+  placeByte(pair.row, h);
+  reader.heldByte = 0;
+  decoder.byteState = 2;
+  placeByte(pair.cell, h);
+}
+
+int placeByte(int b, const PrinterHandle& h) {
+  PlacementState& placement = engine.placement;
+  if (b >= 0x20) {
+    breakLineIfNeeded(b, h);
+    const int width = placement.lineWidth + 1 + extraColumn();
+    placement.lineWidth = static_cast<int16_t>(width < kMaxLineWidth ? width : kMaxLineWidth);
+  }
+  if (b == 0 && engine.page.fieldMode)
+    putFieldMarker(placement.lineWidth, h);
+  else
+    putLineByte(b, h);
+  if (b == '\r') placement.lineWidth = 0;
+  return b;
+}
+
+int placeText(const PrinterHandle& h, const char* format, ...) {
+  char scratch[kFormatScratchSize];
+  va_list args;
+  va_start(args, format);
+  int length = std::vsnprintf(scratch, sizeof scratch, format, args);
+  va_end(args);
+  if (length < 0) return 0;
+  if (length >= kFormatScratchSize) length = kFormatScratchSize - 1;
+  for (int i = 0; i < length; ++i) placeByte(static_cast<unsigned char>(scratch[i]), h);
+  return length;
+}
+
+void breakLineIfNeeded(int b, const PrinterHandle& h) {
+  if (engine.page.fieldMode || geometry.stepColumns == 0) return;
+  if (!mustBreakBefore(b)) return;
+  const bool doubleByte = engine.decoder.byteState != 0;
+  // A line never ends in double-byte mode.
+  if (doubleByte) leaveDoubleByteMode(h);
+  putLineByte('\r', h);
+  engine.placement.lineWidth = 0;
+  ++engine.page.lineCount;
+  lineFeed(h);
+  if (doubleByte) putLs2(h);
+}
+
+int mustBreakBefore(int b) {
+  const int16_t byteState = engine.decoder.byteState;
+  if (byteState == 2) return 0;  // never between the two bytes of a character
+  const int lineWidth = engine.placement.lineWidth;
+  // At the start of a line a break would only add an empty line: a step too
+  // narrow for anything still takes one character per line.
+  if (lineWidth == 0) return 0;
+  int limit = geometry.stepColumns - (settings.indentLeft + settings.indentRight);
+  if (byteState == 1) --limit;  // two columns needed
+  if (settings.kinsoku) {
+    // A closing mark may take one more cell, an opening mark one cell less;
+    // a cell is two columns for a double-byte character.
+    const int cell = byteState == 1 ? 2 : 1;
+    switch (kinsokuClass(byteState, static_cast<unsigned char>(b),
+                         static_cast<unsigned char>(engine.placement.pairSecondByte))) {
+      case kNoLineStart: limit += cell; break;
+      case kNoLineEnd: limit -= cell; break;
+      case kFree: break;
+    }
+  }
+  return lineWidth >= limit ? 1 : 0;
+}
+
+void lineFeed(const PrinterHandle& h) {
+  DecorationState& marks = settings.decoration;
+  PlacementState& placement = engine.placement;
+  switch (marks.nextLineFeed) {
+    case 1:
+      // Half a line: two of them make one line of the page.
+      if (placement.halfLineState == 1) {
+        placement.halfLineState = 0;
+        --engine.page.lineCount;
+      } else {
+        placement.halfLineState = 1;
+      }
+      printToLine(h, ESC "K");  // partial line forward
+      break;
+    case 2:
+      --engine.page.lineCount;  // the next line overprints this one
+      break;
+    default:
+      putLineByte('\n', h);
+      break;
+  }
+  marks.nextLineFeed = 0;
+}
+
+void drawRuleSegment(int kind, int direction, int width, int style, const PrinterHandle& h) {
+  printToLine(h, ESC "[%d;%d;%d{", width, style, kind);
+  printToLine(h, ESC "[%d}", direction);
+}

@@ -1,0 +1,69 @@
+// Line composition: the last stage of the composer, which puts the bytes
+// that survive the markup into the current line.
+//
+// Columns are half-width cells: a single-byte character takes one, a
+// double-byte character two, and while a doubling decoration is on (double
+// size; wide in horizontal, tall in vertical writing) every byte takes one
+// more. engine.placement.lineWidth counts the columns of the line; it goes
+// back to 0 with every carriage return placed and with every wrap.
+//
+// engine.decoder.byteState says what the byte being placed is: 0 a
+// single-byte character, 1 the first and 2 the second byte of a double-byte
+// character. The first byte is held (engine.reader.heldByte) until the
+// second arrives; the pair then goes out as its JIS row and cell.
+//
+// Before each printable byte the line is wrapped when the byte no longer
+// fits the step (geometry.stepColumns less the indents). With kinsoku
+// (line-breaking rules) on, a closing mark may hang one full-width cell past
+// the edge, and an opening mark does not take the last cell of a line.
+// Keisen (box-drawing rule) characters are drawn as strokes from the centre
+// of their cell when keisenJoin is on, and a full-width space takes their
+// place.
+#pragma once
+
+#include "lips/printer_channel.h"
+
+// What a composer step returns when it has consumed its byte.
+inline constexpr int kConsumed = -1;
+
+inline constexpr int kShiftIn = 0x0F;  // SI: the printer's single-byte set
+
+// LS2 (ESC n) into the line: the printer takes the double-byte set.
+void putLs2(const PrinterHandle& h);
+// SI into the line: back to the single-byte set.
+void putSi(const PrinterHandle& h);
+// Ends double-byte mode before a line end: an LS2 that nothing has followed
+// yet is taken off the line again, else SI is put.
+void leaveDoubleByteMode(const PrinterHandle& h);
+
+// The placement stage for b, in the byteState the decoder gave it: holds a
+// first byte, converts a completed pair to JIS (joining keisen), places a
+// single byte.
+void placeComposedByte(int b, const PrinterHandle& h);
+
+// Puts b into the line as it is: wraps first when a printable byte does not
+// fit, counts its columns; in a header or footer line a NUL becomes a field
+// marker. Returns b.
+int placeByte(int b, const PrinterHandle& h);
+
+// printf into a scratch area of kFormatScratchSize bytes, each byte placed
+// with placeByte (no decoding, no markup). Returns the number of bytes.
+int placeText(const PrinterHandle& h, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Wraps the line when b does not fit (never in a header or footer line, nor
+// when stepColumns is 0). A wrap before a double-byte character leaves the
+// line in single-byte mode and starts the next one with LS2.
+void breakLineIfNeeded(int b, const PrinterHandle& h);
+
+// 1 when b has to start a new line, else 0. For a first byte (byteState 1)
+// b is the JIS row; the cell is engine.placement.pairSecondByte.
+int mustBreakBefore(int b);
+
+// The line feed of a line end or a wrap, as settings.decoration.nextLineFeed
+// asks: 0 a full line feed, 1 a half one (two count as one line), 2 none
+// (the next line overprints this one).
+void lineFeed(const PrinterHandle& h);
+
+// One rule stroke from the current print position: width in dots, line
+// style (keisenStyle), kind and direction as the printer numbers them.
+void drawRuleSegment(int kind, int direction, int width, int style, const PrinterHandle& h);

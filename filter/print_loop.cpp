@@ -1,0 +1,115 @@
+// The print loop: every input file of the command line as one LIPS job.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/input_file.h"
+#include "engine/print_file.h"
+#include "filter/filter.h"
+#include "lips/job_frame.h"
+#include "platform/clock.h"
+#include "platform/error_exit.h"
+#include "settings/geometry.h"
+#include "settings/options.h"
+#include "settings/settings.h"
+
+namespace {
+
+// The job's stream when it goes to a printer device or standard output. It
+// lives as long as the program, so that a fatal error, which ends the
+// program through exit, still sends what the job put out before it.
+TextOutput jobOutput;
+
+bool showsTotalPages(const OwnedText& format) { return format && std::strstr(format.get(), "%P") != nullptr; }
+
+// -i: composing only; -N: the printer device; a terminal: the local printer;
+// else standard output.
+PrinterHandle chooseOutput(bool outputIsConsole) {
+  if (settings.infoOnly) return dryRunHandle;
+  if (settings.printerName) {
+    if (jobOutput.open(settings.printerName.get(), false) < 0) fatalError(-1);
+    return streamHandle(jobOutput);
+  }
+  if (outputIsConsole) return initLocalPrinter();
+  jobOutput.attachStandardOutput();
+  return streamHandle(jobOutput);
+}
+
+// Ends the program when reading the input failed: what was read is not the
+// whole text.
+void checkInput() {
+  if (!inputFile.failed()) return;
+  errno = inputFile.readError();
+  fatalError(-1);
+}
+
+// The counting pass for "%P", then the input rewound for printing
+// (standard input from a pipe is kept in a temporary file for that).
+void countPagesOf(const char* path) {
+  if (inputFile.keepForRewind() < 0) fatalError(-1);
+  setInputFile(path, inputFile);
+  countPages();
+  checkInput();
+  if (inputFile.rewind() < 0) fatalError(-1);
+}
+
+// -i: full pages, then full steps on the last page, then lines in the last
+// step, and the file's name.
+void printInfoLine() {
+  const PageState& page = engine.page;
+  std::printf("%4dP + %1dS + %3dL %-60.60s\n", page.pageIndex, page.stepIndex, page.lineCount,
+              engine.file.inputFileName.c_str());
+}
+
+// Writes "<program>: <what>: <error text>" for a failure found at the end.
+int reportFailure(const char* what, int error) {
+  std::fprintf(stderr, "%s: %s: %s\n", programName, what, std::strerror(error));
+  return exitStatusOf(error != 0 ? error : EIO);
+}
+
+// Sends what is still buffered and closes the output. A printer or a stream
+// that failed during the job is reported now. Returns the exit status.
+int finishOutput(const PrinterHandle& out) {
+  int status = 0;
+  if (out.kind == PrinterKind::localPrinter && finishLocalPrinter() < 0) {
+    const int error = errno;
+    reportLocalPrinterFailure(programName);
+    status = exitStatusOf(error != 0 ? error : EIO);
+  }
+  if (out.kind == PrinterKind::stream && jobOutput.close() < 0) {
+    const char* name = settings.printerName ? settings.printerName.get() : "standard output";
+    status = reportFailure(name, jobOutput.writeError());
+  }
+  if (std::fflush(stdout) != 0) status = reportFailure("standard output", errno);
+  return status;
+}
+
+}  // namespace
+
+int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
+  const PrinterHandle out = chooseOutput(outputIsConsole);
+  initTimeZone();
+  startJob(out);
+  for (int file = firstFile;;) {
+    const char* path = file < argc ? argv[file] : nullptr;  // none: standard input
+    if (showsTotalPages(settings.headerFormat) || showsTotalPages(settings.footerFormat))
+      countPagesOf(path);
+    else
+      setInputFile(path, inputFile);
+    printFile(out);
+    checkInput();
+    if (!inputFile.isStandardInput()) inputFile.close();
+    if (settings.infoOnly) printInfoLine();
+    if (++file >= argc) break;
+
+    // Each further file starts from the settings of the command line, on a
+    // new page of the same job.
+    parseOptions(argc, argv, 0);
+    if (inputFile.open(argv[file]) < 0) fatalError(-1);
+    putPrinterByte('\f', out);
+    moveToTextOrigin(out, 0, 0);
+    engine.page.lineBaseSize = engine.page.lineMaxSize = geometry.letterDots;
+  }
+  endJob(out);
+  return finishOutput(out);
+}
