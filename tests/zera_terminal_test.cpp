@@ -115,6 +115,25 @@ bool cursorAt(const TmuxPane& pane, const std::string& position) {
   return pane.waitFor([&] { return pane.cursor() == position + "\n"; });
 }
 
+// Keys in send-keys notation, and what the screen shows once the program
+// took them: row `row` reads `shows`, or, for row kCursor, the cursor stands
+// at `shows` ("x,y").
+struct Step {
+  std::string keys;
+  int row;
+  std::string shows;
+};
+constexpr int kCursor = -1;
+
+void runSteps(const TmuxPane& pane, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    pane.send(step.keys);
+    const bool shown = step.row == kCursor ? cursorAt(pane, step.shows) : pane.waitForRow(step.row, step.shows);
+    ASSERT_TRUE(shown) << pane.capture();
+  }
+}
+
 // The whole road of a print as a user takes it: settings on the screens, a
 // style registered, the job written to a file. zeraf, given that style and
 // the same text, writes the same bytes.
@@ -131,49 +150,43 @@ TEST(ZeraTerminal, PrintsToAFileWhatZerafPrintsWithTheRegisteredStyle) {
   pane.send("s");
   ASSERT_TRUE(pane.waitForRow(18, "  段組印刷    :   1 段")) << pane.capture();
   for (int i = 0; i < 20 && pane.cursor() != "19,18\n"; ++i) ASSERT_TRUE(moveCursorWith(pane, "Down"));
-  pane.send("2");
-  ASSERT_TRUE(pane.waitForRow(18, "  段組印刷    :   2 段")) << pane.capture();
-  pane.send("Enter");
-  ASSERT_TRUE(cursorAt(pane, "6,23")) << "back on the main menu\n" << pane.capture();
+  const std::vector<Step> twoSteps = {
+      {"2", 18, "  段組印刷    :   2 段"},
+      {"Enter", kCursor, "6,23"},  // back on the main menu
+  };
+  ASSERT_NO_FATAL_FAILURE(runSteps(pane, twoSteps));
 
   // Header/footer screen: "ヘッダの印刷" (print the header) する, then up
   // to the header text, which can be reached now.
-  pane.send("h");
-  ASSERT_TRUE(cursorAt(pane, "24,10")) << pane.capture();
-  pane.send("Right");
-  ASSERT_TRUE(cursorAt(pane, "29,10")) << pane.capture();
-  pane.send("Up");
-  ASSERT_TRUE(cursorAt(pane, "18,4")) << pane.capture();
-  pane.send("-l " + shellQuoted("見出し %f %p/%P"));
-  ASSERT_TRUE(pane.waitForRow(4, "  ヘッダ書式    : 見出し %f %p/%P")) << pane.capture();
-  pane.send("Enter");
-  ASSERT_TRUE(cursorAt(pane, "24,22")) << pane.capture();
+  const std::vector<Step> header = {
+      {"h", kCursor, "24,10"},
+      {"Right", kCursor, "29,10"},
+      {"Up", kCursor, "18,4"},
+      {"-l " + shellQuoted("見出し %f %p/%P"), 4, "  ヘッダ書式    : 見出し %f %p/%P"},
+      {"Enter", kCursor, "24,22"},
+  };
+  ASSERT_NO_FATAL_FAILURE(runSteps(pane, header));
 
   // スタイル登録 (register a style) under a new name.
-  pane.send("r");
-  ASSERT_TRUE(pane.waitForRow(2, "  !!! 新規登録 !!!")) << pane.capture();
-  pane.send("Enter");
-  ASSERT_TRUE(pane.waitForRow(1, "  FileName:")) << pane.capture();
-  pane.send("-l mystyle");
-  ASSERT_TRUE(pane.waitForRow(1, "  FileName: mystyle")) << pane.capture();
-  pane.send("Enter");
-  ASSERT_TRUE(pane.waitForRow(24, "  登録してよろしいですか？[Y/N]")) << pane.capture();
-  pane.send("y");
-  ASSERT_TRUE(pane.waitForRow(2, "  スタイルファイル:" + data + "/mystyle.ZRS")) << pane.capture();
+  const std::vector<Step> registerStyle = {
+      {"r", 2, "  !!! 新規登録 !!!"},
+      {"Enter", 1, "  FileName:"},
+      {"-l mystyle", 1, "  FileName: mystyle"},
+      {"Enter", 24, "  登録してよろしいですか？[Y/N]"},
+      {"y", 2, "  スタイルファイル:" + data + "/mystyle.ZRS"},
+  };
+  ASSERT_NO_FATAL_FAILURE(runSteps(pane, registerStyle));
 
   // Print screen: "出力先" (destination) ファイル, a file name, Enter, yes.
-  pane.send("p");
-  ASSERT_TRUE(cursorAt(pane, "26,4")) << pane.capture();
-  pane.send("Right");
-  ASSERT_TRUE(cursorAt(pane, "35,4")) << pane.capture();
-  pane.send("Down");
-  ASSERT_TRUE(cursorAt(pane, "18,5")) << pane.capture();
-  pane.send("-l out.lips");
-  ASSERT_TRUE(pane.waitForRow(5, "  出力ファイル名: out.lips")) << pane.capture();
-  pane.send("Enter");
-  ASSERT_TRUE(pane.waitForRow(24, "  印刷してよろしいですか？[Y/N]")) << pane.capture();
-  pane.send("y");
-  ASSERT_TRUE(cursorAt(pane, "60,22")) << "printed, back on the main menu\n" << pane.capture();
+  const std::vector<Step> printToAFile = {
+      {"p", kCursor, "26,4"},
+      {"Right", kCursor, "35,4"},
+      {"Down", kCursor, "18,5"},
+      {"-l out.lips", 5, "  出力ファイル名: out.lips"},
+      {"Enter", 24, "  印刷してよろしいですか？[Y/N]"},
+      {"y", kCursor, "60,22"},  // printed, back on the main menu
+  };
+  ASSERT_NO_FATAL_FAILURE(runSteps(pane, printToAFile));
   EXPECT_EQ("", pane.screenRows().at(24)) << "no error box";
   quitFromTheMainMenu(pane);
 

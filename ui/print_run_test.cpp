@@ -65,7 +65,7 @@ TEST_F(PrintRunTest, OutputCheckShowsPagesStepsAndLines) {
     const char* name;
     const char* options;
     std::string text;
-    int pages, steps, lines;       // as shown
+    int pages, steps, lines;              // as shown
     int pageIndex, stepIndex, lineCount;  // where the pass ended
   };
   const Case kCases[] = {
@@ -219,8 +219,7 @@ TEST_F(PrintRunTest, PrinterThatFailsIsShownAfterTheJob) {
   };
   const std::string unreachable = dir + "/no/printer";
   const Case kCases[] = {
-      {"unreachable device", unreachable, false,
-       "  printer: " + unreachable + ": No such file or directory[Y/N]"},
+      {"unreachable device", unreachable, false, "  printer: " + unreachable + ": No such file or directory[Y/N]"},
       {"queue that refuses the job", std::nullopt, true,
        "  printer: lp exited with status 1: lp: no default destination[Y/N]"},
   };
