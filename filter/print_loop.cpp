@@ -7,6 +7,7 @@
 #include "engine/print_file.h"
 #include "filter/filter.h"
 #include "lips/job_frame.h"
+#include "lips/job_run.h"
 #include "platform/clock.h"
 #include "platform/error_exit.h"
 #include "settings/geometry.h"
@@ -19,8 +20,6 @@ namespace {
 // lives as long as the program, so that a fatal error, which ends the
 // program through exit, still sends what the job put out before it.
 TextOutput jobOutput;
-
-bool showsTotalPages(const OwnedText& format) { return format && std::strstr(format.get(), "%P") != nullptr; }
 
 // -i: composing only; -N: the printer device; a terminal: the local printer;
 // else standard output.
@@ -43,16 +42,6 @@ void checkInput() {
   fatalError(-1);
 }
 
-// The counting pass for "%P", then the input rewound for printing
-// (standard input from a pipe is kept in a temporary file for that).
-void countPagesOf(const char* path) {
-  if (inputFile.keepForRewind() < 0) fatalError(-1);
-  setInputFile(path, inputFile);
-  countPages();
-  checkInput();
-  if (inputFile.rewind() < 0) fatalError(-1);
-}
-
 // -i: full pages, then full steps on the last page, then lines in the last
 // step, and the file's name.
 void printInfoLine() {
@@ -71,14 +60,14 @@ int reportFailure(const char* what, int error) {
 // that failed during the job is reported now. Returns the exit status.
 int finishOutput(const PrinterHandle& out) {
   int status = 0;
-  if (out.kind == PrinterKind::localPrinter && finishLocalPrinter() < 0) {
+  if (closeJobOutput(out) < 0) {
     const int error = errno;
-    reportLocalPrinterFailure(programName);
-    status = exitStatusOf(error != 0 ? error : EIO);
-  }
-  if (out.kind == PrinterKind::stream && jobOutput.close() < 0) {
-    const char* name = settings.printerName ? settings.printerName.get() : "standard output";
-    status = reportFailure(name, jobOutput.writeError());
+    if (out.kind == PrinterKind::localPrinter) {
+      reportLocalPrinterFailure(programName);
+      status = exitStatusOf(error != 0 ? error : EIO);
+    } else {
+      status = reportFailure(settings.printerName ? settings.printerName.get() : "standard output", error);
+    }
   }
   if (std::fflush(stdout) != 0) status = reportFailure("standard output", errno);
   return status;
@@ -92,10 +81,7 @@ int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
   startJob(out);
   for (int file = firstFile;;) {
     const char* path = file < argc ? argv[file] : nullptr;  // none: standard input
-    if (showsTotalPages(settings.headerFormat) || showsTotalPages(settings.footerFormat))
-      countPagesOf(path);
-    else
-      setInputFile(path, inputFile);
+    if (prepareInputFile(path) < 0) fatalError(-1);
     printFile(out);
     checkInput();
     if (!inputFile.isStandardInput()) inputFile.close();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/notation.h"
+
 #include "tests/run_program.h"
 #include "tests/tmux_pane.h"
 
@@ -100,6 +102,107 @@ TEST(ZeraTerminal, TheOutsidePagerHasTheTerminalWhileItRuns) {
   pane.send("Escape");
   ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
   quitFromTheMainMenu(pane);
+}
+
+// Sends key and waits for the cursor to leave where it stood.
+bool moveCursorWith(const TmuxPane& pane, const std::string& key) {
+  const std::string from = pane.cursor();
+  pane.send(key);
+  return pane.waitFor([&] { return pane.cursor() != from; });
+}
+
+bool cursorAt(const TmuxPane& pane, const std::string& position) {
+  return pane.waitFor([&] { return pane.cursor() == position + "\n"; });
+}
+
+// Keys in send-keys notation, and what the screen shows once the program
+// took them: row `row` reads `shows`, or, for row kCursor, the cursor stands
+// at `shows` ("x,y").
+struct Step {
+  std::string keys;
+  int row;
+  std::string shows;
+};
+constexpr int kCursor = -1;
+
+void runSteps(const TmuxPane& pane, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    pane.send(step.keys);
+    const bool shown = step.row == kCursor ? cursorAt(pane, step.shows) : pane.waitForRow(step.row, step.shows);
+    ASSERT_TRUE(shown) << pane.capture();
+  }
+}
+
+// The whole road of a print as a user takes it: settings on the screens, a
+// style registered, the job written to a file. zeraf, given that style and
+// the same text, writes the same bytes.
+TEST(ZeraTerminal, PrintsToAFileWhatZerafPrintsWithTheRegisteredStyle) {
+  const std::string data = fs::canonical(makeScratchDirectory()).string();
+  std::string text = "\x91\xE6\x88\xEA\x8D\x73\n";  // 第一行 in Shift JIS
+  for (int i = 1; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
+  writeFile(data + "/memo.txt", text);
+  TmuxPane pane("(cd " + shellQuoted(data) + " && " + shellQuoted(ZERA_BINARY_DIR "/zera") + " memo.txt)");
+  ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
+  EXPECT_EQ("  印刷対象ファイル:memo.txt", pane.screenRows().at(1));
+
+  // Style screen: down to "段組印刷" (steps), 2, Enter.
+  pane.send("s");
+  ASSERT_TRUE(pane.waitForRow(18, "  段組印刷    :   1 段")) << pane.capture();
+  for (int i = 0; i < 20 && pane.cursor() != "19,18\n"; ++i) ASSERT_TRUE(moveCursorWith(pane, "Down"));
+  const std::vector<Step> twoSteps = {
+      {"2", 18, "  段組印刷    :   2 段"},
+      {"Enter", kCursor, "6,23"},  // back on the main menu
+  };
+  ASSERT_NO_FATAL_FAILURE(runSteps(pane, twoSteps));
+
+  // Header/footer screen: "ヘッダの印刷" (print the header) する, then up
+  // to the header text, which can be reached now.
+  const std::vector<Step> header = {
+      {"h", kCursor, "24,10"},
+      {"Right", kCursor, "29,10"},
+      {"Up", kCursor, "18,4"},
+      {"-l " + shellQuoted("見出し %f %p/%P"), 4, "  ヘッダ書式    : 見出し %f %p/%P"},
+      {"Enter", kCursor, "24,22"},
+  };
+  ASSERT_NO_FATAL_FAILURE(runSteps(pane, header));
+
+  // スタイル登録 (register a style) under a new name.
+  const std::vector<Step> registerStyle = {
+      {"r", 2, "  !!! 新規登録 !!!"},
+      {"Enter", 1, "  FileName:"},
+      {"-l mystyle", 1, "  FileName: mystyle"},
+      {"Enter", 24, "  登録してよろしいですか？[Y/N]"},
+      {"y", 2, "  スタイルファイル:" + data + "/mystyle.ZRS"},
+  };
+  ASSERT_NO_FATAL_FAILURE(runSteps(pane, registerStyle));
+
+  // Print screen: "出力先" (destination) ファイル, a file name, Enter, yes.
+  const std::vector<Step> printToAFile = {
+      {"p", kCursor, "26,4"},
+      {"Right", kCursor, "35,4"},
+      {"Down", kCursor, "18,5"},
+      {"-l out.lips", 5, "  出力ファイル名: out.lips"},
+      {"Enter", 24, "  印刷してよろしいですか？[Y/N]"},
+      {"y", kCursor, "60,22"},  // printed, back on the main menu
+  };
+  ASSERT_NO_FATAL_FAILURE(runSteps(pane, printToAFile));
+  EXPECT_EQ("", pane.screenRows().at(24)) << "no error box";
+  quitFromTheMainMenu(pane);
+
+  // The style holds what the screens set, so that the comparison below
+  // compares the settings and not two sets of defaults.
+  const std::string style = readFile(data + "/mystyle.ZRS");
+  EXPECT_NE(std::string::npos, style.find("-S 2\n")) << style;
+  EXPECT_NE(std::string::npos, style.find("-H \"\x8C\xA9\x8F\x6F\x82\xB5 %f %p/%P\"\n")) << style;
+
+  const ProgramRun zeraf =
+      runProgram(builtProgram("zeraf"), {"zeraf", "-@", "mystyle.ZRS", "memo.txt"}, {.directory = data});
+  ASSERT_EQ(0, zeraf.status) << zeraf.err;
+  const std::string printed = readFile(data + "/out.lips");
+  EXPECT_NE(std::string::npos, printed.find("line 99\r")) << "the whole text";
+  EXPECT_EQ(notationOf(zeraf.out), notationOf(printed));
+  EXPECT_TRUE(zeraf.out == printed) << "byte for byte";
 }
 
 }  // namespace

@@ -193,10 +193,14 @@ bool showError(int errorNumber, const char* name) {
       std::snprintf(message, size, "%s: %s", name, text);
     }
   }
-  putScreenString(screenCaps.capBell);
-  const bool answer = askYesNo(message != nullptr ? message : text);
+  const bool answer = showMessage(message != nullptr ? message : text);
   std::free(message);
   return answer;
+}
+
+bool showMessage(const char* message) {
+  putScreenString(screenCaps.capBell);
+  return askYesNo(message);
 }
 
 char* promptLine(const char* prompt) {

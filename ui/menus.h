@@ -13,7 +13,11 @@ int runMainMenu(int firstItem);
 // and the space bar no.
 bool askYesNo(const char* question);
 
-// Rings the bell and asks, as askYesNo, the error text of errorNumber (the
+// Rings the bell and asks message as askYesNo: a failure the user
+// acknowledges.
+bool showMessage(const char* message);
+
+// Rings the bell and asks, as showMessage, the error text of errorNumber (the
 // current errno when negative), after name and ": " when a name is given.
 bool showError(int errorNumber, const char* name);
 

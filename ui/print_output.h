@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/text_stream.h"
 
@@ -12,4 +13,5 @@ struct PrintOutput {
   enum class Kind { none, localPrinter, stream };
   Kind kind = Kind::none;
   std::unique_ptr<TextOutput> stream;  // kind stream: open for writing
+  std::string name;                    // kind stream: as the user gave it (Shift JIS), for messages
 };

@@ -229,7 +229,7 @@ PrintOutput openOutput(const char* name, bool append) {
     showError(-1, name);
     return {};
   }
-  return {PrintOutput::Kind::stream, std::move(stream)};
+  return {PrintOutput::Kind::stream, std::move(stream), name};
 }
 
 // A page counted from 1 on the screen, from 0 in the settings.
