@@ -50,6 +50,7 @@ TEST(Zeraf, MessagesAndStatuses) {
       {{"zeraf", "-p", "A6"}, "zeraf: Invalid argument\n\a", 22},
       {{"zeraf", "-N", "prn"}, "zeraf: Invalid argument\n\a", 22},
       {{"zeraf", dir + "/missing.txt"}, "zeraf: No such file or directory\n\a", 255},
+      {{"zeraf", dir}, "zeraf: Is a directory\n\a", 255},
       {{"zeraf", "-@", dir + "/missing.arg"}, "zeraf: No such file or directory\n\a", 255},
       {{"zeraf", "-@", nested}, "zeraf: Too many open files\n\a", 24},
       {{"zeraf", "-@", leftover}, "zeraf: Invalid argument\n\a", 22},

@@ -50,6 +50,13 @@ int TextInput::open(const char* path) {
     fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
+  // A directory opens, but holds no text: say so now, not at the first read.
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
   fd_ = fd;
   ownsFd_ = true;
   return 0;

@@ -100,7 +100,8 @@ TEST_F(ArgumentFileTest, MissingUnreadableAndEmptyFiles) {
 
   recordedErrors().clear();
   readArgumentFile(dir.c_str());
-  EXPECT_EQ(std::vector<int>{EISDIR}, recordedErrors());
+  EXPECT_EQ(std::vector<int>{-1}, recordedErrors());
+  EXPECT_EQ(EISDIR, errno);
 }
 
 TEST_F(ArgumentFileTest, EveryWordOfALargeFileCounts) {

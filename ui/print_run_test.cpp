@@ -249,15 +249,14 @@ TEST_F(PrintRunTest, OutputWhoseWritesFailIsShown) {
   EXPECT_EQ((std::vector<std::string>{"  FULL.LIS: No space left on device[Y/N]"}), asked);
 }
 
-TEST_F(PrintRunTest, TextThatCannotBeReadIsShownAfterTheJob) {
+TEST_F(PrintRunTest, ADirectoryIsRefusedBeforeAnyJob) {
   fs::create_directory("folder");
   watchBottomRow();
   keys.type({'y'});
   PrintOutput out = fileOutput(dir + "/job.lips", "job.lips");
   printRun("folder", out);
   EXPECT_EQ((std::vector<std::string>{"  folder: Is a directory[Y/N]"}), asked);
-  const std::string job = readFile(dir + "/job.lips");
-  EXPECT_EQ(1, occurrences(job, "\x1bP0J")) << "the job was ended";
+  EXPECT_EQ("", readFile(dir + "/job.lips")) << "nothing is sent";
 }
 
 }  // namespace
