@@ -130,7 +130,7 @@ TEST(Reader, Prefix) {
       {"a line of only a comment leaves no trace", "-C \\", "a\n\\;note\nb\n", {"a", "CR", "LF", "b", "CR", "LF"}},
       {"a comment at the end of the text", "-C \\", "a\\;note", {"a", "CR"}},
       {"the empty decoration", "-C \\", "a\\@b", {"ab", "CR"}},
-      {"a decoration letter vanishes with its prefix", "-C \\", "a\\ub", {"ab", "CR"}},
+      {"a decoration letter vanishes with its prefix", "-C \\", "a\\ub", {"a", "ESC[4m", "b", "ESC[24m", "CR"}},
       {"commands off and on again", "-C \\", "\\{-}\\{z10}\\b\\@\\{+}\\{z}x",
        Pieces{"\\{z10}\\b\\@"} + sizeSequence(40) + Pieces{"x"} + Pieces{"CR"}},
       {"a line of commands only: no line end of its own", "-C \\", "\\{z}\nab",
