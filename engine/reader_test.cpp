@@ -48,13 +48,6 @@ Pieces spacingSequence(int lineGap, int columnGap) {
   return {"ESC[7 I", "ESC[" + spacing + std::to_string(pitch) + " G", "LS2",
           "ESC[" + spacing + std::to_string(2 * pitch) + " G", "SI"};
 }
-// The page change after a form feed, at 300 dpi with 10 mm margins.
-Pieces newPage() {
-  return {"CR",     "FF",      "ESC[?6 I", "ESC[11h", "ESC[500;500f", "ESC[7 I", "ESC[11h",
-          "ESC[0a", "ESC[7 I", "ESC[11h",  "ESC[23k", "ESC[0;2t"};
-}
-// Below a header line: the header margin, then one character.
-Pieces belowHeader() { return {"ESC[?6 I", "ESC[11h", "CR", "ESC[1000e", "ESC[7 I", "ESC[11h", "ESC[40e"}; }
 
 TEST(Reader, TabsAndLineEnds) {
   expectPrinted({
