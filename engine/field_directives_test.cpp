@@ -181,6 +181,8 @@ TEST_F(FieldDirectives, DecorationsEndWithTheFieldLine) {
        {"ESC[1m", "LS2", "ESC[1m", "SI", "LS2", "0!", "SI", "ESC[22m", "LS2", "ESC[22m", "SI"}},
       {"a pair character held at the end", "-C \\ -v -H \\k1",
        {"ESC[7 S", "ESC[1;40$q", "1", "ESC[4 S "}},
+      {"a directive after a pair character sets it alone", "-C \\ -v -H \\k1%p",
+       {"ESC[7 S", "ESC[1;40$q", "1", "ESC[4 S ", "1"}},
       {"marks of the field line are not the text's", "-C \\ -c 10 -H A\\c\\z", {"A"}},
   });
 }
