@@ -95,6 +95,18 @@ void joinKeisen(JisPair pair, const PrinterHandle& h) {
     if (width[arm] != 0) drawRuleSegment(kStrokeArm, armDirection(arm), width[arm], style, h);
 }
 
+// Ends the line here and starts the next one. Before a double-byte
+// character the line is left in single-byte mode (a line never ends in
+// double-byte mode) and the next one starts with LS2.
+void wrapLine(bool doubleByte, const PrinterHandle& h) {
+  if (doubleByte) leaveDoubleByteMode(h);
+  putLineByte('\r', h);
+  engine.placement.lineWidth = 0;
+  ++engine.page.lineCount;
+  lineFeed(h);
+  if (doubleByte) putLs2(h);
+}
+
 }  // namespace
 
 void putLs2(const PrinterHandle& h) {
@@ -105,12 +117,16 @@ void putLs2(const PrinterHandle& h) {
 void putSi(const PrinterHandle& h) { putLineByte(kShiftIn, h); }
 
 void leaveDoubleByteMode(const PrinterHandle& h) {
+  if (engine.line.lineBufferCount > 2 && takeBackLs2()) return;
+  putSi(h);
+}
+
+bool takeBackLs2() {
   LineState& line = engine.line;
   const int count = line.lineBufferCount;
-  if (count > 2 && line.lineBuffer[count - 2] == 0x1B && line.lineBuffer[count - 1] == 'n')
-    line.lineBufferCount = static_cast<int16_t>(count - 2);
-  else
-    putSi(h);
+  if (count < 2 || line.lineBuffer[count - 2] != 0x1B || line.lineBuffer[count - 1] != 'n') return false;
+  line.lineBufferCount = static_cast<int16_t>(count - 2);
+  return true;
 }
 
 void placeComposedByte(int b, const PrinterHandle& h) {
@@ -176,14 +192,18 @@ int placeText(const PrinterHandle& h, const char* format, ...) {
 void breakLineIfNeeded(int b, const PrinterHandle& h) {
   if (engine.page.fieldMode || geometry.stepColumns == 0) return;
   if (!mustBreakBefore(b)) return;
-  const bool doubleByte = engine.decoder.byteState != 0;
-  // A line never ends in double-byte mode.
-  if (doubleByte) leaveDoubleByteMode(h);
-  putLineByte('\r', h);
-  engine.placement.lineWidth = 0;
-  ++engine.page.lineCount;
-  lineFeed(h);
-  if (doubleByte) putLs2(h);
+  wrapLine(engine.decoder.byteState != 0, h);
+}
+
+void breakLineBeforeCell(int b, const PrinterHandle& h) {
+  if (engine.page.fieldMode || geometry.stepColumns == 0) return;
+  DecoderState& decoder = engine.decoder;
+  const int16_t byteState = decoder.byteState;
+  decoder.byteState = 1;
+  engine.placement.pairSecondByte = 0;  // no kinsoku class
+  const bool wrap = mustBreakBefore(b) != 0;
+  decoder.byteState = byteState;
+  if (wrap) wrapLine(false, h);
 }
 
 int mustBreakBefore(int b) {

@@ -35,6 +35,9 @@ void putSi(const PrinterHandle& h);
 // Ends double-byte mode before a line end: an LS2 that nothing has followed
 // yet is taken off the line again, else SI is put.
 void leaveDoubleByteMode(const PrinterHandle& h);
+// Takes an LS2 that nothing has followed yet off the end of the line.
+// Returns false, changing nothing, when the line does not end in one.
+bool takeBackLs2();
 
 // The placement stage for b, in the byteState the decoder gave it: holds a
 // first byte, converts a completed pair to JIS (joining keisen), places a
@@ -54,6 +57,13 @@ int placeText(const PrinterHandle& h, const char* format, ...) __attribute__((fo
 // when stepColumns is 0). A wrap before a double-byte character leaves the
 // line in single-byte mode and starts the next one with LS2.
 void breakLineIfNeeded(int b, const PrinterHandle& h);
+
+// Wraps the line when one full-width cell (two columns) for the single-byte
+// character b does not fit, with the same exceptions; b has no kinsoku
+// class here. The printer stays in single-byte mode across the wrap. For the
+// horizontal pairs of vertical writing, whose characters share one cell and
+// are placed after this test without one of their own.
+void breakLineBeforeCell(int b, const PrinterHandle& h);
 
 // 1 when b has to start a new line, else 0. For a first byte (byteState 1)
 // b is the JIS row; the cell is engine.placement.pairSecondByte.

@@ -16,8 +16,6 @@
 
 namespace {
 
-Pieces belowHeader() { return {"ESC[?6 I", "ESC[11h", "CR", "ESC[1000e", "ESC[7 I", "ESC[11h", "ESC[40e"}; }
-
 TEST(PrintFile, PutsBackWhatInTextCommandsChanged) {
   const std::string text = "\\{z20}\\{f2}\\{c1}\\{t4}\\{T3,4}\\{o0}\\{k0}\\{W5}\\{J6}\\{j1}\\{g2}\\{-}";
   printText(text, "-C \\ -K -k -t 2");

@@ -254,6 +254,7 @@ void composeByte(int b, const PrinterHandle& h) {
     if (b == kConsumed) return;
   } else if (engine.decoder.byteState == 0 && b == prefix) {
     // A byte equal to the prefix inside a double-byte character is none.
+    setHeldPairCharacterAlone(h);  // the prefix takes the held byte's place
     engine.reader.heldByte = static_cast<int16_t>(b);
     return;
   } else if (settings.decoration.horizontalPairPending) {
@@ -345,15 +346,26 @@ void skipComment() {
 
 void finishComposing(const PrinterHandle& h) {
   if (settings.commandPrefix == 0) return;
+  DecoderState& decoder = engine.decoder;
   // A first byte that the text cut off is no character.
-  if (engine.decoder.byteState == 1) engine.reader.heldByte = 0;
+  if (decoder.byteState == 1) engine.reader.heldByte = 0;
   if (settings.decoration.commandLetter != 0) abandonTextCommand(h);
   releaseHeldByte(h);
+  // The switches go out in single-byte mode, as at a line end.
+  if (decoder.byteState != 0) {
+    putSi(h);
+    decoder.byteState = 0;
+  }
   endDecorationsAtLineEnd(h);
 }
 
 void readFieldText(const char* text, const PrinterHandle& h) {
   ReaderState& reader = engine.reader;
+  // The field line starts without decorations, and those of the text (a
+  // header may come at a wrap in the middle of a line) are theirs again
+  // after it.
+  const DecorationState textMarks = settings.decoration;
+  settings.decoration = {};
   const unsigned char* const outer = reader.fieldText;
   reader.fieldText = reinterpret_cast<const unsigned char*>(text);
   for (int c = readTextByte(); c != kEndOfText; c = readTextByte()) {
@@ -361,13 +373,13 @@ void readFieldText(const char* text, const PrinterHandle& h) {
     reader.previousByte = static_cast<int16_t>(c);
   }
   reader.fieldText = outer;
-  // Markup left open at the end of the format text prints as text, as at
-  // the end of a file: a command still open would take in the text that
-  // follows the header.
-  if (settings.commandPrefix == 0) return;
-  if (settings.decoration.commandLetter != 0) abandonTextCommand(h);
-  if (prefixIsHeld()) {
-    reader.heldByte = 0;
-    placeByte(settings.commandPrefix, h);
-  }
+  // The end of the format text is the end of a text: markup left open
+  // prints as text (a command still open would take in the text that
+  // follows the header), and decorations switched on in the field line end
+  // with it rather than run on into the text. (The line does not pass the
+  // composer's line-end step: its carriage return is put directly.) A '%'
+  // still held is dropped: in a field line '%' is never the prefix.
+  if (reader.heldByte == '%') reader.heldByte = 0;
+  finishComposing(h);
+  settings.decoration = textMarks;
 }

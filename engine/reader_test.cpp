@@ -48,13 +48,6 @@ Pieces spacingSequence(int lineGap, int columnGap) {
   return {"ESC[7 I", "ESC[" + spacing + std::to_string(pitch) + " G", "LS2",
           "ESC[" + spacing + std::to_string(2 * pitch) + " G", "SI"};
 }
-// The page change after a form feed, at 300 dpi with 10 mm margins.
-Pieces newPage() {
-  return {"CR",     "FF",      "ESC[?6 I", "ESC[11h", "ESC[500;500f", "ESC[7 I", "ESC[11h",
-          "ESC[0a", "ESC[7 I", "ESC[11h",  "ESC[23k", "ESC[0;2t"};
-}
-// Below a header line: the header margin, then one character.
-Pieces belowHeader() { return {"ESC[?6 I", "ESC[11h", "CR", "ESC[1000e", "ESC[7 I", "ESC[11h", "ESC[40e"}; }
 
 TEST(Reader, TabsAndLineEnds) {
   expectPrinted({
@@ -130,7 +123,7 @@ TEST(Reader, Prefix) {
       {"a line of only a comment leaves no trace", "-C \\", "a\n\\;note\nb\n", {"a", "CR", "LF", "b", "CR", "LF"}},
       {"a comment at the end of the text", "-C \\", "a\\;note", {"a", "CR"}},
       {"the empty decoration", "-C \\", "a\\@b", {"ab", "CR"}},
-      {"a decoration letter vanishes with its prefix", "-C \\", "a\\ub", {"ab", "CR"}},
+      {"a decoration letter vanishes with its prefix", "-C \\", "a\\ub", {"a", "ESC[4m", "b", "ESC[24m", "CR"}},
       {"commands off and on again", "-C \\", "\\{-}\\{z10}\\b\\@\\{+}\\{z}x",
        Pieces{"\\{z10}\\b\\@"} + sizeSequence(40) + Pieces{"x"} + Pieces{"CR"}},
       {"a line of commands only: no line end of its own", "-C \\", "\\{z}\nab",

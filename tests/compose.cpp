@@ -19,13 +19,15 @@ void openInputText(const std::string& text) {
   setInputFile(path.c_str(), inputFile);
 }
 
-std::string printText(const std::string& text, const std::string& options) {
+std::string printText(const std::string& text, const std::string& options,
+                      const std::function<void()>& beforePrinting) {
   resetAllState();
   parseLine(options);
   DecoderState& decoder = engine.decoder;
   decoder.inputKanjiSet = decoder.printerKanjiSet = settings.newJis;
   decoder.inputRomanSet = decoder.printerRomanSet = settings.jisRoman;
   openInputText(text);
+  if (beforePrinting) beforePrinting();
   std::string out;
   printFile(memoryHandle(out));
   inputFile.close();
@@ -35,6 +37,13 @@ std::string printText(const std::string& text, const std::string& options) {
 Pieces operator+(Pieces a, const Pieces& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+Pieces belowHeader() { return {"ESC[?6 I", "ESC[11h", "CR", "ESC[1000e", "ESC[7 I", "ESC[11h", "ESC[40e"}; }
+
+Pieces newPage() {
+  return {"CR",     "FF",      "ESC[?6 I", "ESC[11h", "ESC[500;500f", "ESC[7 I", "ESC[11h",
+          "ESC[0a", "ESC[7 I", "ESC[11h",  "ESC[23k", "ESC[0;2t"};
 }
 
 void expectPrinted(const std::vector<PrintCase>& cases) {

@@ -72,6 +72,21 @@ TEST(ZerafGolden, SampleInEachCode) {
   }
 }
 
+// A style file read with -@ sets the markup prefix, twelve lines a step, two
+// steps and a header with an underlined name; the text centres, underlines
+// and emboldens its title and ends with a right-aligned line of double size.
+TEST(ZerafGolden, StyleWithHeaderStepsAndMarkup) {
+  const ProgramRun run =
+      runProgram(kZeraf, {"zeraf", "-@", "style.ZRS", "memo.txt"}, {.directory = sourcePath("tests/fixtures/style")});
+  expectWellFormedJob(run);
+  expectGolden("memo_style.txt", run.out);
+  const std::string header = bytesOf({"ESC[4m", "memo.txt", "ESC[24m"}) + std::string(42, ' ');
+  EXPECT_NE(std::string::npos, run.out.find(header + "1/2")) << "page 1 of 2";
+  EXPECT_NE(std::string::npos, run.out.find(header + "2/2"));
+  EXPECT_NE(std::string::npos, run.out.find(std::string(22, ' ') + bytesOf({"ESC[1m", "LS2", "ESC[1m", "SI", "ESC[4m"})))
+      << "the title, centred on a step of 52 columns";
+}
+
 TEST(ZerafGolden, ShiftJisAndEucPrintAlike) {
   std::vector<std::string> jobs;
   for (const char* name : {"sample_sjis.txt", "sample_euc.txt"})
