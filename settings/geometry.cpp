@@ -26,6 +26,13 @@ void paperAcrossDown(const PrintSettings& s, int32_t* across, int32_t* down) {
   *down = s.landscape ? s.paperWidthMm : s.paperLengthMm;
 }
 
+// What fits, capped by the user's limit: -1 when nothing fits, the fitting
+// count when the limit is AUTO, else the smaller of the two.
+int16_t capByLimit(int16_t fit, int16_t limit) {
+  if (fit < 0) return -1;
+  return limit == AUTO ? fit : std::min(fit, limit);
+}
+
 // n cells of a half-width pitch less the trailing gap, in dots.
 int32_t cellsWidth(int32_t n, const PageGeometry& g) {
   return n * (g.letterDots / 2 + g.columnGapDots) - g.columnGapDots;
@@ -71,12 +78,7 @@ PageGeometry derivePageGeometry(const PrintSettings& s, const PageGeometry& prev
   const int32_t cell = g.letterDots / 2 + g.columnGapDots;
   g.fitColumns = static_cast<int16_t>(cell <= 0 ? -1 : (width + g.columnGapDots) / cell);
 
-  if (g.fitColumns < 0)
-    g.lineColumns = -1;
-  else if (s.columnsPerLine == AUTO)
-    g.lineColumns = g.fitColumns;
-  else
-    g.lineColumns = std::min(g.fitColumns, s.columnsPerLine);
+  g.lineColumns = capByLimit(g.fitColumns, s.columnsPerLine);
 
   if (g.fitColumns < 0) {
     g.fitStepColumns = g.stepColumns = -1;
@@ -107,12 +109,7 @@ PageGeometry derivePageGeometry(const PrintSettings& s, const PageGeometry& prev
     g.fitLines = static_cast<int16_t>(height / pitch);
   }
 
-  if (g.fitLines < 0)
-    g.pageLines = -1;
-  else if (s.linesPerPage == AUTO)
-    g.pageLines = g.fitLines;
-  else
-    g.pageLines = std::min(g.fitLines, s.linesPerPage);
+  g.pageLines = capByLimit(g.fitLines, s.linesPerPage);
   return g;
 }
 
