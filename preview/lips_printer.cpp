@@ -122,18 +122,19 @@ bool hasDrawing(const PreviewPage& page) {
   return false;
 }
 
-int ejectedPages(const PreviewJob& job) {
-  int n = 0;
-  for (const PreviewPage& page : job.pages)
-    if (page.ejected) ++n;
-  return n;
+// Hands a finished page to the sink, which takes it off the job.
+void sendToSink(LipsPrinter& p) {
+  if (!p.pageSink) return;
+  p.pageSink(p.sinkContext, openPage(p));
+  p.job.pages.pop_back();
 }
 
 // Ends the open page and opens the next at the top and left margins.
 void ejectPage(LipsPrinter& p) {
   PreviewPage& page = openPage(p);
-  page.number = ejectedPages(p.job) + 1;
+  page.number = ++p.job.ejectedCount;
   page.ejected = true;
+  sendToSink(p);
   newPage(p);
   p.state.x = p.state.leftMargin;
   p.state.y = p.state.topMargin;
@@ -913,9 +914,11 @@ void onToken(void* context, const LipsToken& t) {
 
 }  // namespace
 
-void printerStart(LipsPrinter& printer, const InterpretOptions& options) {
+void printerStart(LipsPrinter& printer, const InterpretOptions& options, PageSink sink, void* sinkContext) {
   printer = {};
   printer.options = options;
+  printer.pageSink = sink;
+  printer.sinkContext = sinkContext;
   printer.lexer.eightBitControls = options.eightBitControls;
   printer.lexer.onToken = onToken;
   printer.state.paperAcross = mmToDots(printer.state, 210);
@@ -941,7 +944,11 @@ void printerFinish(LipsPrinter& printer) {
     note(printer, "job ends without a form feed: last page ejected");
     ejectPage(printer);
   }
-  if (printer.job.pages.back().items.empty()) printer.job.pages.pop_back();
+  if (printer.job.pages.back().items.empty()) {
+    printer.job.pages.pop_back();
+  } else {
+    sendToSink(printer);
+  }
 }
 
 PreviewJob interpretJob(const std::string& bytes, const InterpretOptions& options) {

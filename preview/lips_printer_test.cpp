@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -369,6 +370,40 @@ TEST(LipsPrinter, SampleJobLayout) {
   EXPECT_EQ(2, ejectedCount(job));
   EXPECT_FALSE(job.pages[0].vertical);
   EXPECT_TRUE(job.pages[1].vertical);
+}
+
+// With a page sink the pages leave the job as they are finished: the sink sees
+// the same pages as a job held whole, the trailer last, and the job keeps
+// only the page still open.
+TEST(LipsPrinter, PageSinkTakesEachPageAsItIsFinished) {
+  const std::string bytes = sampleJob() + bytesOf({"CR"});  // a trailer after the job end
+  const PreviewJob whole = interpretJob(bytes);
+  struct Seen {
+    std::vector<PreviewPage> pages;
+    size_t mostHeld = 0;
+    LipsPrinter* printer = nullptr;
+  } seen;
+  auto sink = [](void* context, const PreviewPage& page) {
+    Seen& s = *static_cast<Seen*>(context);
+    s.pages.push_back(page);
+    s.mostHeld = std::max(s.mostHeld, s.printer->job.pages.size());
+  };
+  LipsPrinter printer;
+  seen.printer = &printer;
+  printerStart(printer, {}, sink, &seen);
+  printerFeed(printer, bytes.data(), bytes.size());
+  printerFinish(printer);
+  EXPECT_EQ(1u, seen.mostHeld);
+  EXPECT_TRUE(printer.job.pages.empty());
+  ASSERT_EQ(whole.pages.size(), seen.pages.size());
+  for (size_t i = 0; i < seen.pages.size(); ++i) {
+    EXPECT_EQ(whole.pages[i].number, seen.pages[i].number);
+    EXPECT_EQ(whole.pages[i].ejected, seen.pages[i].ejected);
+    EXPECT_TRUE(whole.pages[i].items == seen.pages[i].items) << "page " << i;
+  }
+  EXPECT_FALSE(seen.pages.back().ejected);
+  EXPECT_EQ(2, printer.job.ejectedCount);
+  EXPECT_EQ(whole.glyphCount, printer.job.glyphCount);
 }
 
 }  // namespace

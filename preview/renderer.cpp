@@ -3,9 +3,9 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 #include "preview/glyph_fonts.h"
@@ -36,15 +36,11 @@ constexpr char32_t kGetaMark = 0x3013;
 struct Canvas {
   cairo_t* cr;
   RenderResult& result;
-  std::set<std::string>& warned;
 };
 
 void warnOnce(Canvas& c, const std::string& text) {
-  if (c.warned.insert(text).second) c.result.warnings.push_back(text);
-}
-
-bool inRange(const PreviewPage& page, const RenderOptions& o) {
-  return page.ejected && page.number >= o.firstPage && page.number <= o.lastPage;
+  std::vector<std::string>& w = c.result.warnings;
+  if (std::find(w.begin(), w.end(), text) == w.end()) w.push_back(text);
 }
 
 bool turnedForReading(const PreviewPage& page, const RenderOptions& o) { return o.readerView && page.vertical; }
@@ -369,16 +365,6 @@ void drawPage(Canvas& c, const PreviewPage& page, const RenderOptions& o) {
   if (o.guides) drawGuides(c.cr, page);
 }
 
-struct StreamTarget {
-  PdfWriter write;
-  void* context;
-};
-
-cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned length) {
-  StreamTarget* target = static_cast<StreamTarget*>(closure);
-  return target->write(target->context, data, length) == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-}
-
 int failWith(RenderResult& result, const std::string& error) {
   result.error = error;
   return -1;
@@ -386,65 +372,101 @@ int failWith(RenderResult& result, const std::string& error) {
 
 }  // namespace
 
+struct PdfStream {
+  PdfWriter write;
+  void* context;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+};
+
+namespace {
+
+cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned length) {
+  PdfStream* stream = static_cast<PdfStream*>(closure);
+  return stream->write(stream->context, data, length) == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+bool inRange(const PreviewPage& page, const RenderOptions& o) {
+  return page.ejected && page.number >= o.firstPage && page.number <= o.lastPage;
+}
+
+PdfStream* pdfOpen(PdfWriter write, void* context) {
+  PdfStream* stream = new PdfStream{write, context};
+  stream->surface = cairo_pdf_surface_create_for_stream(writePdfBytes, stream, 595, 842);
+  cairo_pdf_surface_set_metadata(stream->surface, CAIRO_PDF_METADATA_CREATOR, "zeraview");
+  stream->cr = cairo_create(stream->surface);
+  return stream;
+}
+
+void pdfAddPage(PdfStream* stream, const PreviewPage& page, const RenderOptions& options, RenderResult& result) {
+  cairo_t* cr = stream->cr;
+  Canvas canvas = {cr, result};
+  double width, height;
+  outputSize(page, options, width, height);
+  double scale = 72.0 / page.dpi;  // dots to PDF points
+  cairo_pdf_surface_set_size(stream->surface, width * scale, height * scale);
+  cairo_save(cr);
+  pageTransform(cr, page, options, scale);
+  drawPage(canvas, page, options);
+  cairo_restore(cr);
+  cairo_show_page(cr);
+  ++result.pages;
+}
+
+int pdfClose(PdfStream* stream, RenderResult& result) {
+  cairo_destroy(stream->cr);
+  cairo_surface_finish(stream->surface);
+  cairo_status_t status = cairo_surface_status(stream->surface);
+  cairo_surface_destroy(stream->surface);
+  delete stream;
+  if (status != CAIRO_STATUS_SUCCESS) return failWith(result, cairo_status_to_string(status));
+  return 0;
+}
+
 int renderPdf(const PreviewJob& job, const RenderOptions& options, PdfWriter write, void* context,
               RenderResult& result) {
   result = {};
-  std::set<std::string> warned;
-  StreamTarget target = {write, context};
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(writePdfBytes, &target, 595, 842);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zeraview");
-  cairo_t* cr = cairo_create(surface);
-  Canvas canvas = {cr, result, warned};
-  for (const PreviewPage& page : job.pages) {
-    if (!inRange(page, options)) continue;
-    double width, height;
-    outputSize(page, options, width, height);
-    double scale = 72.0 / page.dpi;  // dots to PDF points
-    cairo_pdf_surface_set_size(surface, width * scale, height * scale);
-    cairo_save(cr);
-    pageTransform(cr, page, options, scale);
-    drawPage(canvas, page, options);
-    cairo_restore(cr);
-    cairo_show_page(cr);
-    ++result.pages;
-  }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) return failWith(result, cairo_status_to_string(status));
+  PdfStream* stream = pdfOpen(write, context);
+  for (const PreviewPage& page : job.pages)
+    if (inRange(page, options)) pdfAddPage(stream, page, options, result);
+  if (pdfClose(stream, result) != 0) return -1;
   if (result.pages == 0) return failWith(result, "no pages in the range");
+  return 0;
+}
+
+int renderPngPage(const PreviewPage& page, const RenderOptions& options, const std::string& directory,
+                  RenderResult& result) {
+  double width, height;
+  outputSize(page, options, width, height);
+  double scale = static_cast<double>(options.pngDpi) / page.dpi;
+  cairo_surface_t* surface = cairo_image_surface_create(
+      CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)));
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  Canvas canvas = {cr, result};
+  pageTransform(cr, page, options, scale);
+  drawPage(canvas, page, options);
+  cairo_destroy(cr);
+  char name[32];
+  std::snprintf(name, sizeof name, "page-%03d.png", page.number);
+  std::string path = directory + "/" + name;
+  cairo_status_t status = cairo_surface_status(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) return failWith(result, path + ": " + cairo_status_to_string(status));
+  result.files.push_back(path);
+  ++result.pages;
   return 0;
 }
 
 int renderPngs(const PreviewJob& job, const RenderOptions& options, const std::string& directory,
                RenderResult& result) {
   result = {};
-  std::set<std::string> warned;
-  for (const PreviewPage& page : job.pages) {
-    if (!inRange(page, options)) continue;
-    double width, height;
-    outputSize(page, options, width, height);
-    double scale = static_cast<double>(options.pngDpi) / page.dpi;
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)));
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    Canvas canvas = {cr, result, warned};
-    pageTransform(cr, page, options, scale);
-    drawPage(canvas, page, options);
-    cairo_destroy(cr);
-    char name[32];
-    std::snprintf(name, sizeof name, "page-%03d.png", page.number);
-    std::string path = directory + "/" + name;
-    cairo_status_t status = cairo_surface_status(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) return failWith(result, path + ": " + cairo_status_to_string(status));
-    result.files.push_back(path);
-    ++result.pages;
-  }
+  for (const PreviewPage& page : job.pages)
+    if (inRange(page, options) && renderPngPage(page, options, directory, result) != 0) return -1;
   if (result.pages == 0) return failWith(result, "no pages in the range");
   return 0;
 }
