@@ -23,7 +23,9 @@
 //   CSI n y                      typeface 80, 81, 82       } the double-byte set
 //   CSI ... m                    emphasis, underline, ...  } after LS2
 //   CSI H;W SP B                 scale height and width, percent
-//   ESC ( J / B, ESC ) I, ESC $ * , 2 / 0   designations; LS2 (ESC n), SO, SI
+//   ESC ( J / B, ESC ) I, ESC $ * , 2 / 0   designations; LS2 (ESC n), SO, SI; the
+//                                old JIS kanji set (0) draws its codes as the
+//                                1983 set holds those characters
 //   CSI n SP S, CSI ? 29 h / l   writing direction 0, 4 (vertical), 7 (pair)
 //   CSI n;S $ q                  a pair of n characters in a cell of size S
 //   CSI w;s;k {, CSI d }         rule stroke setting, stroke in direction d
@@ -249,7 +251,8 @@ void placeKanji(LipsPrinter& p, uint8_t row, uint8_t cell) {
   KeisenShape shape;
   bool drawnFromShape = isRow12Keisen(row, cell) && keisenShapeOf(row, cell, shape);
   if (!drawnFromShape) {
-    unicode = jisToUnicode(row, cell);
+    uint16_t shown = s.g2 == CharSet::kanjiOld ? newJisOfOldJis(code) : code;
+    unicode = jisToUnicode(static_cast<uint8_t>(shown >> 8), static_cast<uint8_t>(shown & 0xFF));
     if (!unicode) {
       char words[64];
       std::snprintf(words, sizeof words, "no character for JIS %04X: shown as U+3013", code);
@@ -744,7 +747,6 @@ ItemKind designate(LipsPrinter& p, const LipsToken& t) {
     if (t.final == '2') s.g2 = CharSet::kanjiNew;
     else if (t.final == '0') s.g2 = CharSet::kanjiOld;
     else return ItemKind::skip;
-    if (t.final == '0') note(p, "old JIS kanji shown with the new JIS table");
     return ItemKind::command;
   }
   return ItemKind::skip;

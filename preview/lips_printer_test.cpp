@@ -115,6 +115,11 @@ const Case kCommandCases[] = {
     {"character size in the size unit", {"ESC[60 C", "A"}, "A 118.11,158.11"},
     {"back space", {"AB", "\x08", "C"}, "A 118.11,158.11 | B 140.11,158.11 | C 140.11,158.11"},
     {"form feed starts a page at the margins", {"A", "FF", "ESC[100a", "B"}, "A 118.11,158.11 | p2:B 218.11,158.11"},
+    // 0x3033 and 0x724D, 0x3646 and 0x7421 traded places in 1983; 0x3021 did not.
+    {"old JIS draws the 1978 characters of swapped codes",
+     {"ESC$*,0", "LS2", "03", "rM", "6F", "t!", "0!", "SI"},
+     "鰺 118.11,158.11 | 鯵 162.11,158.11 | 堯 206.11,158.11 | 尭 250.11,158.11 | 亜 294.11,158.11"},
+    {"new JIS again after old JIS", {"ESC$*,0", "ESC$*,2", "LS2", "03", "SI"}, "鯵 118.11,158.11"},
 };
 
 TEST(LipsPrinter, CommandForms) {

@@ -37,6 +37,7 @@ const Layout kLayouts[] = {
     {"keisen joined", "-C^ -K -k"},
     {"vertical writing", "-C^ -v -K -k"},
     {"colour at LIPS IV", "-C^ -4 -X c#008000 -K -k"},
+    {"old JIS and ASCII at the printer", "-C^ -j -a -K -k"},
 };
 
 struct Fixture {
