@@ -1,9 +1,12 @@
 #include "preview/test_preview_run.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "settings/geometry.h"
+#include "settings/settings.h"
 #include "tests/run_program.h"
 
 namespace {
@@ -110,4 +113,24 @@ std::vector<std::string> wordsOf(const std::string& line) {
   std::istringstream in(line);
   for (std::string w; in >> w;) words.push_back(w);
   return words;
+}
+
+TextFrame textFrame() {
+  const PageGeometry& g = geometry;
+  TextFrame f;
+  f.dotsPerMm = dpiTable[settings.lipsLevel] / 25.4;
+  f.left = settings.leftMarginMm * f.dotsPerMm;
+  f.top = settings.topMarginMm * f.dotsPerMm;
+  f.cell = g.letterDots / 2 + g.columnGapDots;
+  f.stepWidth = g.stepColumns * f.cell - g.columnGapDots;
+  // The steps are spread so that the first starts at the left and the last
+  // ends at the right edge of the print width; the gap is whole dots.
+  if (settings.steps > 1)
+    f.stepPitch = f.stepWidth + std::trunc((g.printWidthDots - f.stepWidth * settings.steps) / (settings.steps - 1));
+  return f;
+}
+
+int TextFrame::stepAt(double x) const {
+  constexpr double kTolerance = 0.01;
+  return stepPitch > 0 ? static_cast<int>(std::floor((x - left + kTolerance) / stepPitch)) : 0;
 }

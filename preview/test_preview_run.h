@@ -50,5 +50,19 @@ std::vector<LogRow> rowsOf(const PreviewRun& run, const std::string& kind, int p
 // The text pdftotext finds in the run's PDF, without blanks and line ends.
 std::string pdfText(const PreviewRun& run, const std::string& pdftotextOptions = "");
 
+// Where the text of a page should go, in dots of the job, from the settings
+// and the geometry in force (parse the options first).
+struct TextFrame {
+  double dotsPerMm = 0;
+  double left = 0;       // the text origin: the left margin
+  double top = 0;        // the top margin; the first baseline is a character size below
+  double cell = 0;       // pitch of a half-width column
+  double stepWidth = 0;  // the columns of a step, the last one's gap left out
+  double stepPitch = 0;  // from one step's origin to the next; 0 with one step
+  // The step a point across lies in.
+  int stepAt(double x) const;
+};
+TextFrame textFrame();
+
 // Words of a command line split at blanks.
 std::vector<std::string> wordsOf(const std::string& line);

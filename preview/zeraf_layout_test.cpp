@@ -59,7 +59,6 @@ TEST_F(ZerafLayout, PagesMatchTheGeometryOfTheSameOptions) {
     resetAllState();
     ASSERT_GE(parseLine(c.options), 0);
     const PageGeometry g = geometry;
-    const int dpi = dpiTable[settings.lipsLevel];
     EXPECT_EQ(c.columns, g.stepColumns);
     EXPECT_EQ(c.lines, g.pageLines);
     ASSERT_EQ(c.steps, settings.steps);
@@ -75,34 +74,25 @@ TEST_F(ZerafLayout, PagesMatchTheGeometryOfTheSameOptions) {
     EXPECT_EQ(0, run.skipped);
     EXPECT_EQ(infoPageIndex(wordsOf(c.options), text) + 1, run.pages);
 
-    const double mm = dpi / 25.4;
-    const double left = settings.leftMarginMm * mm;
-    const double top = settings.topMarginMm * mm;
-    const double cell = g.letterDots / 2 + g.columnGapDots;
+    const TextFrame f = textFrame();
     const double linePitch = g.letterDots + g.lineGapDots;
-    double stepPitch = 0;
-    if (c.steps > 1) {
-      const double stepWidth = g.stepColumns * cell - g.columnGapDots;
-      stepPitch = stepWidth + std::trunc((g.printWidthDots - stepWidth * c.steps) / (c.steps - 1));
-      EXPECT_EQ(c.stepPitch, stepPitch);
-    }
+    EXPECT_EQ(c.stepPitch, f.stepPitch);
 
     // The first line of the page, the header's when there is one, stands one
     // character size below the top margin; the body follows the header by its
     // margin and one character size more.
     const std::vector<LogRow> glyphs = rowsOf(run, "glyph", 1);
     ASSERT_FALSE(glyphs.empty());
-    EXPECT_NEAR(top + g.letterDots, glyphs.front().y, kTolerance);
-    EXPECT_NEAR(left, glyphs.front().x, kTolerance);
-    double firstBaseline = top + g.letterDots;
-    if (settings.headerFormat) firstBaseline += settings.headerMarginMm * mm + g.letterDots;
+    EXPECT_NEAR(f.top + g.letterDots, glyphs.front().y, kTolerance);
+    EXPECT_NEAR(f.left, glyphs.front().x, kTolerance);
+    double firstBaseline = f.top + g.letterDots;
+    if (settings.headerFormat) firstBaseline += settings.headerMarginMm * f.dotsPerMm + g.letterDots;
 
     // Page 1 is full: every step has its lines, each of its columns.
     std::map<int, std::map<double, MeasuredLine>> steps;  // step, baseline
     for (const LogRow& row : glyphs) {
       if (!isBodyGlyph(row)) continue;
-      int step = stepPitch > 0 ? static_cast<int>(std::floor((row.x - left + kTolerance) / stepPitch)) : 0;
-      MeasuredLine& line = steps[step][row.y];
+      MeasuredLine& line = steps[f.stepAt(row.x)][row.y];
       ++line.glyphs;
       line.firstX = std::min(line.firstX, row.x);
       line.lastX = std::max(line.lastX, row.x);
@@ -114,9 +104,9 @@ TEST_F(ZerafLayout, PagesMatchTheGeometryOfTheSameOptions) {
       double previous = -1;
       for (const auto& [baseline, line] : lines) {
         EXPECT_EQ(g.stepColumns, line.glyphs) << "line at " << baseline;
-        EXPECT_NEAR(left + step * stepPitch, line.firstX, kTolerance);
-        EXPECT_NEAR((line.glyphs - 1) * cell, line.lastX - line.firstX, kTolerance);
-        EXPECT_LE(line.lastX + g.letterDots / 2, left + g.printWidthDots + kTolerance) << "inside the right margin";
+        EXPECT_NEAR(f.left + step * f.stepPitch, line.firstX, kTolerance);
+        EXPECT_NEAR((line.glyphs - 1) * f.cell, line.lastX - line.firstX, kTolerance);
+        EXPECT_LE(line.lastX + g.letterDots / 2, f.left + g.printWidthDots + kTolerance) << "inside the right margin";
         if (previous >= 0) {
           EXPECT_NEAR(linePitch, baseline - previous, kTolerance);
         }

@@ -80,32 +80,31 @@ bool mayHang(const LogRow& g) {
   return inSingleByteSet(kLineStartForbiddenSingle, static_cast<unsigned char>(code));
 }
 
-// Doubled or widened: the line's column count does not see the extra width.
-bool isWidened(const LogRow& g) {
-  int height = 100, width = 100;
+// A glyph's scale in percent, height and width, from its attributes.
+struct Scale {
+  int height = 100;
+  int width = 100;
+};
+Scale scaleOf(const LogRow& g) {
+  Scale scale;
   size_t at = g.attributes.find("scale ");
-  if (at != std::string::npos) std::sscanf(g.attributes.c_str() + at, "scale %dx%d", &height, &width);
-  return width > 100;
+  if (at != std::string::npos) std::sscanf(g.attributes.c_str() + at, "scale %dx%d", &scale.height, &scale.width);
+  return scale;
 }
+
+// Doubled or widened: the line's column count does not see the extra width.
+bool isWidened(const LogRow& g) { return scaleOf(g).width > 100; }
 
 // Where a glyph's ink ends across the sheet: a full-width character is as
 // wide as its size, a single-byte one half that, a pair fills its cell.
 double rightEnd(const LogRow& g) {
-  int height = 100, width = 100;
-  size_t at = g.attributes.find("scale ");
-  if (at != std::string::npos) std::sscanf(g.attributes.c_str() + at, "scale %dx%d", &height, &width);
   size_t pair = g.attributes.find(" cell ");
   if (pair != std::string::npos) return g.x + std::atof(g.attributes.c_str() + pair + 6);
   double wide = g.set == "kanji" || g.set == "old-kanji" ? g.size : g.size / 2;
-  return g.x + wide * width / 100;
+  return g.x + wide * scaleOf(g).width / 100;
 }
 
-double scaledHeight(const LogRow& g) {
-  int height = 100, width = 100;
-  size_t at = g.attributes.find("scale ");
-  if (at != std::string::npos) std::sscanf(g.attributes.c_str() + at, "scale %dx%d", &height, &width);
-  return g.size * height / 100;
-}
+double scaledHeight(const LogRow& g) { return g.size * scaleOf(g).height / 100; }
 
 class ZerafPreview : public ::testing::Test {
  protected:
@@ -119,17 +118,10 @@ void expectGlyphsInPlace(const PreviewRun& run, const std::string& options) {
   resetAllState();
   ASSERT_GE(parseLine(options), 0);
   const PageGeometry g = geometry;
-  const double mm = dpiTable[settings.lipsLevel] / 25.4;
-  const double left = settings.leftMarginMm * mm;
-  const double top = settings.topMarginMm * mm;
-  const double cell = g.letterDots / 2 + g.columnGapDots;
-  const double stepWidth = g.stepColumns * cell - g.columnGapDots;
-  const double stepPitch =
-      settings.steps > 1 ? stepWidth + std::trunc((g.printWidthDots - stepWidth * settings.steps) / (settings.steps - 1))
-                         : 0;
-  const double headerBaseline = settings.headerFormat ? top + g.letterDots : -1;
-  const double footerBaseline = settings.footerFormat ? top + g.printLengthDots : -1;
-  const double inset = kPrintableInsetMm * mm;
+  const TextFrame f = textFrame();
+  const double headerBaseline = settings.headerFormat ? f.top + g.letterDots : -1;
+  const double footerBaseline = settings.footerFormat ? f.top + g.printLengthDots : -1;
+  const double inset = kPrintableInsetMm * f.dotsPerMm;
 
   for (const LogRow& page : rowsOf(run, "page")) {
     for (const LogRow& glyph : rowsOf(run, "glyph", page.page)) {
@@ -140,12 +132,12 @@ void expectGlyphsInPlace(const PreviewRun& run, const std::string& options) {
       EXPECT_GE(glyph.y - scaledHeight(glyph), inset - kTolerance);
       EXPECT_LE(glyph.y, page.y - inset + kTolerance);
       if (std::fabs(glyph.y - headerBaseline) < kTolerance || std::fabs(glyph.y - footerBaseline) < kTolerance) {
-        EXPECT_LE(rightEnd(glyph), left + g.lineColumns * cell - g.columnGapDots + kTolerance)
+        EXPECT_LE(rightEnd(glyph), f.left + g.lineColumns * f.cell - g.columnGapDots + kTolerance)
             << "header or footer past the line end";
         continue;
       }
-      int step = stepPitch > 0 ? static_cast<int>(std::floor((glyph.x - left + kTolerance) / stepPitch)) : 0;
-      double stepRight = left + step * stepPitch + stepWidth;
+      int step = f.stepAt(glyph.x);
+      double stepRight = f.left + step * f.stepPitch + f.stepWidth;
       if (rightEnd(glyph) > stepRight + kTolerance) {
         EXPECT_TRUE((settings.kinsoku && mayHang(glyph)) || isWidened(glyph))
             << "past the right edge of step " << step + 1 << " (" << stepRight << ")";
