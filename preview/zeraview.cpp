@@ -93,13 +93,24 @@ int readJob(const ViewOptions& options, std::FILE* in, LipsPrinter& printer, std
   return kViewOk;
 }
 
+// Flushes and closes a stream (standard output is only flushed); false when
+// any write to it failed. The flush is checked on its own: fclose may report
+// success for buffered bytes that the device refused.
+bool closeStream(std::FILE* f) {
+  bool ok = std::fflush(f) == 0 && !std::ferror(f);
+  int error = errno;
+  if (f != stdout) ok = std::fclose(f) == 0 && ok;
+  if (!ok && errno == 0) errno = error;
+  return ok;
+}
+
 // Closes what is open; the first failure, of the pages or of a close, wins.
 void closeOutputs(Outputs& out, const PreviewJob& job) {
   const ViewOptions& o = out.options;
   if (out.log) {
     std::string summary = layoutLogSummary(job);
     bool ok = std::fwrite(summary.data(), 1, summary.size(), out.log) == summary.size();
-    if (std::fclose(out.log) != 0 || !ok) failOutput(out, o.logPath, std::strerror(errno));
+    if (!closeStream(out.log) || !ok) failOutput(out, o.logPath, std::strerror(errno));
     out.log = nullptr;
   }
   if (out.pdf) {
@@ -108,8 +119,7 @@ void closeOutputs(Outputs& out, const PreviewJob& job) {
     out.pdf = nullptr;
   }
   if (out.pdfFile) {
-    bool closed = out.pdfFile == stdout ? std::fflush(stdout) == 0 : std::fclose(out.pdfFile) == 0;
-    if (!closed) failOutput(out, pdfName(o), std::strerror(errno));
+    if (!closeStream(out.pdfFile)) failOutput(out, pdfName(o), std::strerror(errno));
     out.pdfFile = nullptr;
   }
 }
