@@ -1,10 +1,12 @@
 #!/bin/sh
-# Builds the programs optimised and runs every benchmark; arguments go to the
-# zeraf throughput benchmark (e.g. --mb 80 -- -K -k).
+# Builds the programs optimised and runs every benchmark: zeraf beside iconv,
+# and the preview (zeraf | zeraview to PDF) beside paps. Arguments go to both
+# (e.g. --mb 8 --rounds 5 -- -K -k).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZERA_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zeraf zeraf_throughput
+cmake --build "$build" -j 2 --target zeraf zeraview zeraf_throughput preview_throughput
 "$build/bench/zeraf_throughput" "$@"
+"$build/bench/preview_throughput" "$@"

@@ -47,7 +47,26 @@ void fillJisTable() {
   iconv_close(cd);
 }
 
+// Old JIS and new JIS codes that trade places, each pair once.
+constexpr uint16_t kSwappedIn1983[][2] = {
+    {0x3033, 0x724D}, {0x3229, 0x7274}, {0x3342, 0x695A}, {0x3349, 0x5978}, {0x3376, 0x635E},
+    {0x3443, 0x5E75}, {0x3452, 0x6B5D}, {0x375B, 0x7074}, {0x395C, 0x6268}, {0x3C49, 0x6922},
+    {0x3F59, 0x7057}, {0x4128, 0x6C4D}, {0x445B, 0x5464}, {0x4557, 0x626A}, {0x456E, 0x5B6D},
+    {0x4573, 0x5E39}, {0x4676, 0x6D6E}, {0x4768, 0x6A24}, {0x4930, 0x5B58}, {0x4B79, 0x5056},
+    {0x4C79, 0x692E}, {0x4F36, 0x6446},
+    // The four traditional forms moved to the end of row 84.
+    {0x3646, 0x7421}, {0x4B6A, 0x7422}, {0x4D5A, 0x7423}, {0x6076, 0x7424},
+};
+
 }  // namespace
+
+uint16_t newJisOfOldJis(uint16_t code) {
+  for (const auto& pair : kSwappedIn1983) {
+    if (code == pair[0]) return pair[1];
+    if (code == pair[1]) return pair[0];
+  }
+  return code;
+}
 
 char32_t jisToUnicode(uint8_t row, uint8_t cell) {
   if (row < kFirstByte || row > 0x7E || cell < kFirstByte || cell > 0x7E) return 0;

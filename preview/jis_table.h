@@ -13,6 +13,13 @@
 // the code has none. Looked up through iconv (EUC-JP-MS) once per code.
 char32_t jisToUnicode(uint8_t row, uint8_t cell);
 
+// The code under which JIS X 0208-1983 holds the character that a JIS C
+// 6226-1978 (old JIS) code stands for. The 1983 edition swapped 22 pairs of
+// kanji between the first and second levels (鯵 and 鰺, ...) and moved four
+// traditional forms to 0x7421-0x7424, their simplified forms taking the old
+// places (尭 and 堯, ...); every other code is the same in both.
+uint16_t newJisOfOldJis(uint16_t code);
+
 // Keisen arms of one rule code, as the printer's rule characters draw them.
 // Bits 0-3: a thin arm from the cell centre up, left, right, down; bits 4-7 a
 // thick arm in the same directions; when both are set the thin one wins.

@@ -112,19 +112,25 @@ std::string layoutLogLine(const DisplayItem& item) {
   return line;
 }
 
-std::string layoutLog(const PreviewJob& job) {
-  std::string out = "# page\tkind\tx\ty\tsize\tadvance\tset\tjis\tunicode\tfont\tattributes\n";
-  int pages = 0;
-  for (const PreviewPage& page : job.pages) {
-    std::string number = page.ejected ? std::to_string(page.number) : "-";
-    if (page.ejected) {
-      ++pages;
-      out += number + "\tpage\t" + dots(page.widthDots) + '\t' + dots(page.heightDots) + "\t-\t-\t-\t-\t-\t-\t" +
-             page.paperName + ' ' + std::to_string(page.dpi) + " dpi" + (page.vertical ? " vertical" : "") + '\n';
-    }
-    for (const DisplayItem& item : page.items) out += number + '\t' + layoutLogLine(item) + '\n';
-  }
-  out += "# " + std::to_string(pages) + " pages, " + std::to_string(job.glyphCount) + " glyphs, " +
-         std::to_string(job.skippedCount) + " commands skipped\n";
+const char kLayoutLogHeader[] = "# page\tkind\tx\ty\tsize\tadvance\tset\tjis\tunicode\tfont\tattributes\n";
+
+std::string layoutLogPage(const PreviewPage& page) {
+  std::string out;
+  std::string number = page.ejected ? std::to_string(page.number) : "-";
+  if (page.ejected)
+    out += number + "\tpage\t" + dots(page.widthDots) + '\t' + dots(page.heightDots) + "\t-\t-\t-\t-\t-\t-\t" +
+           page.paperName + ' ' + std::to_string(page.dpi) + " dpi" + (page.vertical ? " vertical" : "") + '\n';
+  for (const DisplayItem& item : page.items) out += number + '\t' + layoutLogLine(item) + '\n';
   return out;
+}
+
+std::string layoutLogSummary(const PreviewJob& job) {
+  return "# " + std::to_string(job.ejectedCount) + " pages, " + std::to_string(job.glyphCount) + " glyphs, " +
+         std::to_string(job.skippedCount) + " commands skipped\n";
+}
+
+std::string layoutLog(const PreviewJob& job) {
+  std::string out = kLayoutLogHeader;
+  for (const PreviewPage& page : job.pages) out += layoutLogPage(page);
+  return out + layoutLogSummary(job);
 }

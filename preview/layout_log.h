@@ -25,5 +25,12 @@
 
 std::string layoutLog(const PreviewJob& job);
 
+// The parts of the log, for writing it a page at a time: the column header,
+// one page's lines (its page line when it was ejected, then its items), and
+// the closing line, from the job's counts.
+extern const char kLayoutLogHeader[];
+std::string layoutLogPage(const PreviewPage& page);
+std::string layoutLogSummary(const PreviewJob& job);
+
 // One display item as a log line, without the page column and the line end.
 std::string layoutLogLine(const DisplayItem& item);

@@ -23,7 +23,9 @@
 //   CSI n y                      typeface 80, 81, 82       } the double-byte set
 //   CSI ... m                    emphasis, underline, ...  } after LS2
 //   CSI H;W SP B                 scale height and width, percent
-//   ESC ( J / B, ESC ) I, ESC $ * , 2 / 0   designations; LS2 (ESC n), SO, SI
+//   ESC ( J / B, ESC ) I, ESC $ * , 2 / 0   designations; LS2 (ESC n), SO, SI; the
+//                                old JIS kanji set (0) draws its codes as the
+//                                1983 set holds those characters
 //   CSI n SP S, CSI ? 29 h / l   writing direction 0, 4 (vertical), 7 (pair)
 //   CSI n;S $ q                  a pair of n characters in a cell of size S
 //   CSI w;s;k {, CSI d }         rule stroke setting, stroke in direction d
@@ -122,18 +124,19 @@ bool hasDrawing(const PreviewPage& page) {
   return false;
 }
 
-int ejectedPages(const PreviewJob& job) {
-  int n = 0;
-  for (const PreviewPage& page : job.pages)
-    if (page.ejected) ++n;
-  return n;
+// Hands a finished page to the sink, which takes it off the job.
+void sendToSink(LipsPrinter& p) {
+  if (!p.pageSink) return;
+  p.pageSink(p.sinkContext, openPage(p));
+  p.job.pages.pop_back();
 }
 
 // Ends the open page and opens the next at the top and left margins.
 void ejectPage(LipsPrinter& p) {
   PreviewPage& page = openPage(p);
-  page.number = ejectedPages(p.job) + 1;
+  page.number = ++p.job.ejectedCount;
   page.ejected = true;
+  sendToSink(p);
   newPage(p);
   p.state.x = p.state.leftMargin;
   p.state.y = p.state.topMargin;
@@ -248,7 +251,8 @@ void placeKanji(LipsPrinter& p, uint8_t row, uint8_t cell) {
   KeisenShape shape;
   bool drawnFromShape = isRow12Keisen(row, cell) && keisenShapeOf(row, cell, shape);
   if (!drawnFromShape) {
-    unicode = jisToUnicode(row, cell);
+    uint16_t shown = s.g2 == CharSet::kanjiOld ? newJisOfOldJis(code) : code;
+    unicode = jisToUnicode(static_cast<uint8_t>(shown >> 8), static_cast<uint8_t>(shown & 0xFF));
     if (!unicode) {
       char words[64];
       std::snprintf(words, sizeof words, "no character for JIS %04X: shown as U+3013", code);
@@ -743,7 +747,6 @@ ItemKind designate(LipsPrinter& p, const LipsToken& t) {
     if (t.final == '2') s.g2 = CharSet::kanjiNew;
     else if (t.final == '0') s.g2 = CharSet::kanjiOld;
     else return ItemKind::skip;
-    if (t.final == '0') note(p, "old JIS kanji shown with the new JIS table");
     return ItemKind::command;
   }
   return ItemKind::skip;
@@ -913,9 +916,11 @@ void onToken(void* context, const LipsToken& t) {
 
 }  // namespace
 
-void printerStart(LipsPrinter& printer, const InterpretOptions& options) {
+void printerStart(LipsPrinter& printer, const InterpretOptions& options, PageSink sink, void* sinkContext) {
   printer = {};
   printer.options = options;
+  printer.pageSink = sink;
+  printer.sinkContext = sinkContext;
   printer.lexer.eightBitControls = options.eightBitControls;
   printer.lexer.onToken = onToken;
   printer.state.paperAcross = mmToDots(printer.state, 210);
@@ -941,7 +946,11 @@ void printerFinish(LipsPrinter& printer) {
     note(printer, "job ends without a form feed: last page ejected");
     ejectPage(printer);
   }
-  if (printer.job.pages.back().items.empty()) printer.job.pages.pop_back();
+  if (printer.job.pages.back().items.empty()) {
+    printer.job.pages.pop_back();
+  } else {
+    sendToSink(printer);
+  }
 }
 
 PreviewJob interpretJob(const std::string& bytes, const InterpretOptions& options) {

@@ -126,10 +126,18 @@ struct PreviewPage {
 };
 
 struct PreviewJob {
-  std::vector<PreviewPage> pages;  // the last one may be an unejected trailer
+  // Without a page sink every page, the last one possibly an unejected
+  // trailer; with one only the page still open.
+  std::vector<PreviewPage> pages;
+  int ejectedCount = 0;
   int skippedCount = 0;
   int glyphCount = 0;
 };
+
+// Takes each page as it is ejected and, at the end of the job, the unejected
+// trailer when it holds anything; the printer drops the page afterwards, so
+// that a job of any length keeps one page in memory.
+using PageSink = void (*)(void* context, const PreviewPage& page);
 
 // Settings of one character set: the job sends each of them once for the
 // single-byte set and once, after LS2, for the double-byte set.
@@ -191,14 +199,18 @@ struct PrinterState {
 
 struct LipsPrinter {
   InterpretOptions options;
+  PageSink pageSink = nullptr;
+  void* sinkContext = nullptr;
   LipsLexer lexer;
   PrinterState state;
   PreviewJob job;
   bool started = false;
 };
 
-// Prepares a printer for a new job; call before the first feed.
-void printerStart(LipsPrinter& printer, const InterpretOptions& options = {});
+// Prepares a printer for a new job; call before the first feed. With a sink,
+// pages go to it as they are finished instead of staying in printer.job.
+void printerStart(LipsPrinter& printer, const InterpretOptions& options = {}, PageSink sink = nullptr,
+                  void* sinkContext = nullptr);
 // Feeds bytes of the job; they may be cut anywhere.
 void printerFeed(LipsPrinter& printer, const void* bytes, size_t count);
 // Ends the job: an open sequence is skipped, a page with something on it is

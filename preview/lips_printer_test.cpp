@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -114,6 +115,11 @@ const Case kCommandCases[] = {
     {"character size in the size unit", {"ESC[60 C", "A"}, "A 118.11,158.11"},
     {"back space", {"AB", "\x08", "C"}, "A 118.11,158.11 | B 140.11,158.11 | C 140.11,158.11"},
     {"form feed starts a page at the margins", {"A", "FF", "ESC[100a", "B"}, "A 118.11,158.11 | p2:B 218.11,158.11"},
+    // 0x3033 and 0x724D, 0x3646 and 0x7421 traded places in 1983; 0x3021 did not.
+    {"old JIS draws the 1978 characters of swapped codes",
+     {"ESC$*,0", "LS2", "03", "rM", "6F", "t!", "0!", "SI"},
+     "鰺 118.11,158.11 | 鯵 162.11,158.11 | 堯 206.11,158.11 | 尭 250.11,158.11 | 亜 294.11,158.11"},
+    {"new JIS again after old JIS", {"ESC$*,0", "ESC$*,2", "LS2", "03", "SI"}, "鯵 118.11,158.11"},
 };
 
 TEST(LipsPrinter, CommandForms) {
@@ -369,6 +375,40 @@ TEST(LipsPrinter, SampleJobLayout) {
   EXPECT_EQ(2, ejectedCount(job));
   EXPECT_FALSE(job.pages[0].vertical);
   EXPECT_TRUE(job.pages[1].vertical);
+}
+
+// With a page sink the pages leave the job as they are finished: the sink sees
+// the same pages as a job held whole, the trailer last, and the job keeps
+// only the page still open.
+TEST(LipsPrinter, PageSinkTakesEachPageAsItIsFinished) {
+  const std::string bytes = sampleJob() + bytesOf({"CR"});  // a trailer after the job end
+  const PreviewJob whole = interpretJob(bytes);
+  struct Seen {
+    std::vector<PreviewPage> pages;
+    size_t mostHeld = 0;
+    LipsPrinter* printer = nullptr;
+  } seen;
+  auto sink = [](void* context, const PreviewPage& page) {
+    Seen& s = *static_cast<Seen*>(context);
+    s.pages.push_back(page);
+    s.mostHeld = std::max(s.mostHeld, s.printer->job.pages.size());
+  };
+  LipsPrinter printer;
+  seen.printer = &printer;
+  printerStart(printer, {}, sink, &seen);
+  printerFeed(printer, bytes.data(), bytes.size());
+  printerFinish(printer);
+  EXPECT_EQ(1u, seen.mostHeld);
+  EXPECT_TRUE(printer.job.pages.empty());
+  ASSERT_EQ(whole.pages.size(), seen.pages.size());
+  for (size_t i = 0; i < seen.pages.size(); ++i) {
+    EXPECT_EQ(whole.pages[i].number, seen.pages[i].number);
+    EXPECT_EQ(whole.pages[i].ejected, seen.pages[i].ejected);
+    EXPECT_TRUE(whole.pages[i].items == seen.pages[i].items) << "page " << i;
+  }
+  EXPECT_FALSE(seen.pages.back().ejected);
+  EXPECT_EQ(2, printer.job.ejectedCount);
+  EXPECT_EQ(whole.glyphCount, printer.job.glyphCount);
 }
 
 }  // namespace

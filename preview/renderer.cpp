@@ -3,9 +3,10 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
+#include <vector>
 
 #include "preview/glyph_fonts.h"
 #include "preview/jis_table.h"
@@ -35,15 +36,11 @@ constexpr char32_t kGetaMark = 0x3013;
 struct Canvas {
   cairo_t* cr;
   RenderResult& result;
-  std::set<std::string>& warned;
 };
 
 void warnOnce(Canvas& c, const std::string& text) {
-  if (c.warned.insert(text).second) c.result.warnings.push_back(text);
-}
-
-bool inRange(const PreviewPage& page, const RenderOptions& o) {
-  return page.ejected && page.number >= o.firstPage && page.number <= o.lastPage;
+  std::vector<std::string>& w = c.result.warnings;
+  if (std::find(w.begin(), w.end(), text) == w.end()) w.push_back(text);
 }
 
 bool turnedForReading(const PreviewPage& page, const RenderOptions& o) { return o.readerView && page.vertical; }
@@ -160,31 +157,124 @@ void underline(cairo_t* cr, const DisplayItem& g, bool twice) {
   cairo_restore(cr);
 }
 
-// Sets the frame in which the glyph is drawn upright with its baseline at y = 0:
-// the cell's point, its scale, and for turned glyphs a quarter turn
-// counter-clockwise about the cell's centre.
-void glyphFrame(cairo_t* cr, const DisplayItem& g, const LoadedFont& font, const GlyphChoice& choice) {
+// The frame in which the glyph is drawn upright with its baseline at y = 0, as
+// a matrix from the glyph's space (dots) to the sheet: the cell's point, its
+// scale, and for turned glyphs a quarter turn counter-clockwise about the
+// cell's centre.
+cairo_matrix_t glyphFrame(const DisplayItem& g, const LoadedFont& font, const GlyphChoice& choice) {
   const double s = g.size;
-  cairo_translate(cr, g.x, g.y);
-  cairo_scale(cr, g.scaleWidth / 100.0, g.scaleHeight / 100.0);
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, g.x, g.y);
+  cairo_matrix_scale(&m, g.scaleWidth / 100.0, g.scaleHeight / 100.0);
+  auto quarterTurnAbout = [&m](double centre) {
+    cairo_matrix_translate(&m, centre, -centre);
+    cairo_matrix_rotate(&m, -kPi / 2);
+    cairo_matrix_translate(&m, -centre, centre);
+  };
   if (g.pairCount) {
     const double c = g.pairCell;
-    cairo_translate(cr, c / 2, -c / 2);
-    cairo_rotate(cr, -kPi / 2);
-    cairo_translate(cr, -c / 2, c / 2);
+    quarterTurnAbout(c / 2);
     double share = c / g.pairCount;
-    cairo_translate(cr, g.pairIndex * share + (share - choice.advanceEm * s) / 2, -(c - s) / 2);
+    cairo_matrix_translate(&m, g.pairIndex * share + (share - choice.advanceEm * s) / 2, -(c - s) / 2);
   } else if (g.vertical) {
-    cairo_translate(cr, s / 2, -s / 2);
-    cairo_rotate(cr, -kPi / 2);
-    cairo_translate(cr, -s / 2, s / 2);
+    quarterTurnAbout(s / 2);
   }
-  cairo_translate(cr, 0, -font.emBottom * s);
+  cairo_matrix_translate(&m, 0, -font.emBottom * s);
+  return m;
 }
 
-void drawGlyph(Canvas& c, const DisplayItem& g) {
+// Glyphs that share a font, a glyph matrix and an ink go to cairo as one run:
+// a PDF then holds one text object a run rather than one a glyph, and cairo's
+// page analysis merges one region a run (thousands a page otherwise).
+struct GlyphRun {
+  int font = -1;
+  cairo_matrix_t matrix = {};  // font matrix: the glyph frame's linear part times the size
+  InkColor ink;
+  std::vector<cairo_glyph_t> glyphs;
+  std::vector<cairo_text_cluster_t> clusters;
+  std::string text;
+};
+
+bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+  constexpr double kEpsilon = 1e-9;
+  return std::fabs(a.xx - b.xx) < kEpsilon && std::fabs(a.yx - b.yx) < kEpsilon &&
+         std::fabs(a.xy - b.xy) < kEpsilon && std::fabs(a.yy - b.yy) < kEpsilon;
+}
+
+void flushRun(cairo_t* cr, GlyphRun& run) {
+  if (run.glyphs.empty()) return;
+  cairo_save(cr);
+  cairo_set_font_face(cr, loadedFont(run.font).cairoFace);
+  cairo_set_font_matrix(cr, &run.matrix);
+  setInk(cr, run.ink);
+  cairo_show_text_glyphs(cr, run.text.data(), static_cast<int>(run.text.size()), run.glyphs.data(),
+                         static_cast<int>(run.glyphs.size()), run.clusters.data(),
+                         static_cast<int>(run.clusters.size()), static_cast<cairo_text_cluster_flags_t>(0));
+  cairo_restore(cr);
+  run.glyphs.clear();
+  run.clusters.clear();
+  run.text.clear();
+}
+
+// Adds one glyph to the run, after drawing the run so far if it differs.
+void addToRun(cairo_t* cr, GlyphRun& run, int font, const cairo_matrix_t& frame, double size, const InkColor& ink,
+              unsigned glyph, char32_t shown) {
+  cairo_matrix_t matrix = frame;
+  matrix.x0 = matrix.y0 = 0;
+  cairo_matrix_scale(&matrix, size, size);
+  if (!run.glyphs.empty() && (run.font != font || !sameMatrix(run.matrix, matrix) || !(run.ink == ink)))
+    flushRun(cr, run);
+  run.font = font;
+  run.matrix = matrix;
+  run.ink = ink;
+  run.glyphs.push_back({glyph, frame.x0, frame.y0});
+  std::string text = utf8Of(shown);
+  run.clusters.push_back({static_cast<int>(text.size()), 1});
+  run.text += text;
+}
+
+// A glyph whose looks take more than its ink: drawn alone, in the order of
+// its layers (cell fill, shadow, glyph, outline).
+void drawDecoratedGlyph(cairo_t* cr, const DisplayItem& g, const LoadedFont& font, const cairo_matrix_t& frame,
+                        unsigned index, char32_t shown) {
+  cairo_save(cr);
+  cairo_transform(cr, &frame);
+  cairo_set_font_face(cr, font.cairoFace);
+  cairo_set_font_size(cr, g.size);
+  cairo_glyph_t glyph = {index, 0, 0};
+  if (g.attributes & kAttrPrivate9) {
+    cairo_save(cr);
+    cairo_translate(cr, g.size / 16, g.size / 16);
+    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+    cairo_glyph_path(cr, &glyph, 1);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  bool hollow = g.attributes & kAttrPrivate7;
+  if ((g.attributes & kAttrNegative) || hollow) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+  } else {
+    setInk(cr, g.color);
+  }
+  std::string text = utf8Of(shown);
+  cairo_text_cluster_t cluster = {static_cast<int>(text.size()), 1};
+  cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), &glyph, 1, &cluster, 1,
+                         static_cast<cairo_text_cluster_flags_t>(0));
+  if (g.bold || hollow) {
+    cairo_glyph_path(cr, &glyph, 1);
+    cairo_set_line_width(cr, g.size / (hollow && !g.bold ? 60 : 25));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setInk(cr, (g.attributes & kAttrNegative) ? InkColor{1000, 1000, 1000} : g.color);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+void drawGlyph(Canvas& c, GlyphRun& run, const DisplayItem& g) {
   if (g.unicode == 0) return;  // a row-12 rule code: its arms are rule items
   cairo_t* cr = c.cr;
+  bool plain = !g.bold && g.attributes == 0;
+  if (!plain) flushRun(cr, run);
   if (g.attributes & kAttrPrivate5) fillCell(cr, g, 0.85, 0.85, 0.85);
   if (g.attributes & kAttrNegative) fillCell(cr, g, g.color.red / 1000.0, g.color.green / 1000.0, g.color.blue / 1000.0);
 
@@ -202,37 +292,12 @@ void drawGlyph(Canvas& c, const DisplayItem& g) {
     }
     if (choice.font >= 0) {
       const LoadedFont& font = loadedFont(choice.font);
-      cairo_save(cr);
-      glyphFrame(cr, g, font, choice);
-      cairo_set_font_face(cr, font.cairoFace);
-      cairo_set_font_size(cr, g.size);
-      cairo_glyph_t glyph = {choice.glyph, 0, 0};
-      if (g.attributes & kAttrPrivate9) {
-        cairo_save(cr);
-        cairo_translate(cr, g.size / 16, g.size / 16);
-        cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
-        cairo_glyph_path(cr, &glyph, 1);
-        cairo_fill(cr);
-        cairo_restore(cr);
-      }
-      bool hollow = g.attributes & kAttrPrivate7;
-      if ((g.attributes & kAttrNegative) || hollow) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_matrix_t frame = glyphFrame(g, font, choice);
+      if (plain) {
+        addToRun(cr, run, choice.font, frame, g.size, g.color, choice.glyph, shown);
       } else {
-        setInk(cr, g.color);
+        drawDecoratedGlyph(cr, g, font, frame, choice.glyph, shown);
       }
-      std::string text = utf8Of(shown);
-      cairo_text_cluster_t cluster = {static_cast<int>(text.size()), 1};
-      cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), &glyph, 1, &cluster, 1,
-                             static_cast<cairo_text_cluster_flags_t>(0));
-      if (g.bold || hollow) {
-        cairo_glyph_path(cr, &glyph, 1);
-        cairo_set_line_width(cr, g.size / (hollow && !g.bold ? 60 : 25));
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        setInk(cr, (g.attributes & kAttrNegative) ? InkColor{1000, 1000, 1000} : g.color);
-        cairo_stroke(cr);
-      }
-      cairo_restore(cr);
     } else {
       warnOnce(c, "no font found for the typefaces: characters not drawn");
     }
@@ -288,21 +353,16 @@ void drawPage(Canvas& c, const PreviewPage& page, const RenderOptions& o) {
   cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(c.cr, fontOptions);
   cairo_font_options_destroy(fontOptions);
+  GlyphRun run;
   for (const DisplayItem& item : page.items) {
-    if (item.kind == ItemKind::glyph) drawGlyph(c, item);
-    if (item.kind == ItemKind::rule) drawRule(c.cr, item);
+    if (item.kind == ItemKind::glyph) drawGlyph(c, run, item);
+    if (item.kind == ItemKind::rule) {
+      flushRun(c.cr, run);
+      drawRule(c.cr, item);
+    }
   }
+  flushRun(c.cr, run);
   if (o.guides) drawGuides(c.cr, page);
-}
-
-struct StreamTarget {
-  PdfWriter write;
-  void* context;
-};
-
-cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned length) {
-  StreamTarget* target = static_cast<StreamTarget*>(closure);
-  return target->write(target->context, data, length) == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 int failWith(RenderResult& result, const std::string& error) {
@@ -312,65 +372,101 @@ int failWith(RenderResult& result, const std::string& error) {
 
 }  // namespace
 
+struct PdfStream {
+  PdfWriter write;
+  void* context;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+};
+
+namespace {
+
+cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned length) {
+  PdfStream* stream = static_cast<PdfStream*>(closure);
+  return stream->write(stream->context, data, length) == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+bool inRange(const PreviewPage& page, const RenderOptions& o) {
+  return page.ejected && page.number >= o.firstPage && page.number <= o.lastPage;
+}
+
+PdfStream* pdfOpen(PdfWriter write, void* context) {
+  PdfStream* stream = new PdfStream{write, context};
+  stream->surface = cairo_pdf_surface_create_for_stream(writePdfBytes, stream, 595, 842);
+  cairo_pdf_surface_set_metadata(stream->surface, CAIRO_PDF_METADATA_CREATOR, "zeraview");
+  stream->cr = cairo_create(stream->surface);
+  return stream;
+}
+
+void pdfAddPage(PdfStream* stream, const PreviewPage& page, const RenderOptions& options, RenderResult& result) {
+  cairo_t* cr = stream->cr;
+  Canvas canvas = {cr, result};
+  double width, height;
+  outputSize(page, options, width, height);
+  double scale = 72.0 / page.dpi;  // dots to PDF points
+  cairo_pdf_surface_set_size(stream->surface, width * scale, height * scale);
+  cairo_save(cr);
+  pageTransform(cr, page, options, scale);
+  drawPage(canvas, page, options);
+  cairo_restore(cr);
+  cairo_show_page(cr);
+  ++result.pages;
+}
+
+int pdfClose(PdfStream* stream, RenderResult& result) {
+  cairo_destroy(stream->cr);
+  cairo_surface_finish(stream->surface);
+  cairo_status_t status = cairo_surface_status(stream->surface);
+  cairo_surface_destroy(stream->surface);
+  delete stream;
+  if (status != CAIRO_STATUS_SUCCESS) return failWith(result, cairo_status_to_string(status));
+  return 0;
+}
+
 int renderPdf(const PreviewJob& job, const RenderOptions& options, PdfWriter write, void* context,
               RenderResult& result) {
   result = {};
-  std::set<std::string> warned;
-  StreamTarget target = {write, context};
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(writePdfBytes, &target, 595, 842);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zeraview");
-  cairo_t* cr = cairo_create(surface);
-  Canvas canvas = {cr, result, warned};
-  for (const PreviewPage& page : job.pages) {
-    if (!inRange(page, options)) continue;
-    double width, height;
-    outputSize(page, options, width, height);
-    double scale = 72.0 / page.dpi;  // dots to PDF points
-    cairo_pdf_surface_set_size(surface, width * scale, height * scale);
-    cairo_save(cr);
-    pageTransform(cr, page, options, scale);
-    drawPage(canvas, page, options);
-    cairo_restore(cr);
-    cairo_show_page(cr);
-    ++result.pages;
-  }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) return failWith(result, cairo_status_to_string(status));
+  PdfStream* stream = pdfOpen(write, context);
+  for (const PreviewPage& page : job.pages)
+    if (inRange(page, options)) pdfAddPage(stream, page, options, result);
+  if (pdfClose(stream, result) != 0) return -1;
   if (result.pages == 0) return failWith(result, "no pages in the range");
+  return 0;
+}
+
+int renderPngPage(const PreviewPage& page, const RenderOptions& options, const std::string& directory,
+                  RenderResult& result) {
+  double width, height;
+  outputSize(page, options, width, height);
+  double scale = static_cast<double>(options.pngDpi) / page.dpi;
+  cairo_surface_t* surface = cairo_image_surface_create(
+      CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)));
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  Canvas canvas = {cr, result};
+  pageTransform(cr, page, options, scale);
+  drawPage(canvas, page, options);
+  cairo_destroy(cr);
+  char name[32];
+  std::snprintf(name, sizeof name, "page-%03d.png", page.number);
+  std::string path = directory + "/" + name;
+  cairo_status_t status = cairo_surface_status(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) return failWith(result, path + ": " + cairo_status_to_string(status));
+  result.files.push_back(path);
+  ++result.pages;
   return 0;
 }
 
 int renderPngs(const PreviewJob& job, const RenderOptions& options, const std::string& directory,
                RenderResult& result) {
   result = {};
-  std::set<std::string> warned;
-  for (const PreviewPage& page : job.pages) {
-    if (!inRange(page, options)) continue;
-    double width, height;
-    outputSize(page, options, width, height);
-    double scale = static_cast<double>(options.pngDpi) / page.dpi;
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)));
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    Canvas canvas = {cr, result, warned};
-    pageTransform(cr, page, options, scale);
-    drawPage(canvas, page, options);
-    cairo_destroy(cr);
-    char name[32];
-    std::snprintf(name, sizeof name, "page-%03d.png", page.number);
-    std::string path = directory + "/" + name;
-    cairo_status_t status = cairo_surface_status(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) return failWith(result, path + ": " + cairo_status_to_string(status));
-    result.files.push_back(path);
-    ++result.pages;
-  }
+  for (const PreviewPage& page : job.pages)
+    if (inRange(page, options) && renderPngPage(page, options, directory, result) != 0) return -1;
   if (result.pages == 0) return failWith(result, "no pages in the range");
   return 0;
 }

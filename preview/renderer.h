@@ -39,6 +39,22 @@ int renderPdf(const PreviewJob& job, const RenderOptions& options, PdfWriter wri
 int renderPngs(const PreviewJob& job, const RenderOptions& options, const std::string& directory,
                RenderResult& result);
 
+// A PDF written a page at a time, for jobs too long to hold: pdfOpen starts
+// it (the writer receives the first bytes at once), pdfAddPage draws one page,
+// pdfClose ends it and frees the stream; it returns 0, or -1 with result.error.
+struct PdfStream;
+PdfStream* pdfOpen(PdfWriter write, void* context);
+void pdfAddPage(PdfStream* stream, const PreviewPage& page, const RenderOptions& options, RenderResult& result);
+int pdfClose(PdfStream* stream, RenderResult& result);
+
+// Renders one page to `directory`/page-NNN.png, adding to result. Returns 0,
+// or -1 with result.error set.
+int renderPngPage(const PreviewPage& page, const RenderOptions& options, const std::string& directory,
+                  RenderResult& result);
+
+// Whether the options select a page: ejected, its number in the range.
+bool inRange(const PreviewPage& page, const RenderOptions& options);
+
 // How many of the job's pages the options select.
 int pagesInRange(const PreviewJob& job, const RenderOptions& options);
 

@@ -70,6 +70,12 @@ TEST_F(ZeraviewRun, ReportsErrors) {
   EXPECT_EQ(2, run(kZeraview + " memo.lips --pages 9"));
   EXPECT_EQ("zeraview: memo.lips: no pages in the range\n", read("stderr.txt"));
   EXPECT_FALSE(fs::exists(dir / "memo.pdf"));
+  // A device that refuses the bytes fails the run, though the PDF's last
+  // bytes wait in a buffer until the file is closed.
+  EXPECT_EQ(2, run(kZeraview + " memo.lips -o /dev/full"));
+  EXPECT_EQ("zeraview: /dev/full: No space left on device\n", read("stderr.txt"));
+  EXPECT_EQ(2, run(kZeraview + " memo.lips --log /dev/full -o memo.pdf"));
+  EXPECT_EQ("zeraview: /dev/full: No space left on device\n", read("stderr.txt"));
 }
 
 }  // namespace

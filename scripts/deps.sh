@@ -9,7 +9,7 @@ packages="
   tmux locales
   libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-motoya-l-maruberi
-  poppler-utils
+  poppler-utils paps
 "
 
 missing=""
