@@ -12,6 +12,9 @@
 constexpr bool isEucByte(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
 inline constexpr unsigned char kEucSs2 = 0x8E;
 
+// A row or cell byte of JIS X 0208: one of the 94 graphic positions.
+constexpr bool isJisByte(unsigned char c) { return c >= 0x21 && c <= 0x7E; }
+
 struct JisPair {
   unsigned char row;
   unsigned char cell;

@@ -18,6 +18,7 @@ constexpr int16_t kMaxLineWidth = INT16_MAX;
 // Row and cell of the full-width space that stands in for a joined keisen
 // character.
 constexpr unsigned char kFullWidthSpace = 0x21;
+constexpr JisPair kGetaMark = {0x22, 0x2E};  // 〓, for what has no code
 
 // Kinds and directions of rule strokes, as the printer numbers them.
 constexpr int kStrokeThroughVertical = 1;    // up and down through the cell
@@ -150,6 +151,11 @@ void placeComposedByte(int b, const PrinterHandle& h) {
     return;
   }
   JisPair pair = toJisPair(decoder.detectedCode, first, static_cast<unsigned char>(b));
+  // Bytes that are no JIS X 0208 code (Shift JIS user-defined and extension
+  // characters such as 髙, stray second bytes) would reach the printer as
+  // control bytes in double-byte mode; 0x90 opens a device control string
+  // that swallows the text after it. They print as the geta mark instead.
+  if (!isJisByte(pair.row) || !isJisByte(pair.cell)) pair = kGetaMark;
   decoder.byteState = 1;
   if (settings.keisenJoin && isKeisenCode(pair.row, pair.cell)) {
     joinKeisen(pair, h);

@@ -55,6 +55,17 @@ TEST(Placement, WrapsAndKinsoku) {
   });
 }
 
+TEST(Placement, BytesWithoutAJisCodePrintAsTheGetaMark) {
+  // 髙 (FB FC) and a user-defined character (F8 9F) convert to rows past
+  // 0x7E; a second byte below 0x40 to a cell below 0x21.
+  expectPrinted({
+      {"extension kanji", "", "A\xFB\xFC" "B", {"A", "LS2", "\".", "SI", "B", "CR"}},
+      {"user-defined character", "", "\xF8\x9F" "C", {"LS2", "\".", "SI", "C", "CR"}},
+      {"a blank after a lead byte", "", "\x88 x", {"LS2", "\".", "SI", "x", "CR"}},
+      {"valid kanji stay", "", KANJI "\xEA\xA4", {"LS2", "0!t&", "SI", "CR"}},
+  });
+}
+
 TEST(Placement, Keisen) {
   expectPrinted({
       {"cross: one stroke through each way", "-k", CROSS,
