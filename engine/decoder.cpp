@@ -9,8 +9,6 @@
 #include "engine/text_source.h"
 #include "settings/settings.h"
 
-#define ESC "\033"
-
 namespace {
 
 constexpr int kEsc = 0x1B;

@@ -10,8 +10,6 @@
 #include "settings/geometry.h"
 #include "settings/settings.h"
 
-#define ESC "\033"
-
 namespace {
 
 // The attribute switches a, x, i, o, p and q: one printer parameter each

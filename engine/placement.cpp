@@ -10,8 +10,6 @@
 #include "settings/geometry.h"
 #include "settings/settings.h"
 
-#define ESC "\033"
-
 namespace {
 
 constexpr int16_t kMaxLineWidth = INT16_MAX;

@@ -13,8 +13,6 @@
 #include "settings/options.h"
 #include "settings/settings.h"
 
-#define ESC "\033"
-
 namespace {
 
 constexpr char kCommandLetters[] = "zgjcftTkoCWJ+- ";

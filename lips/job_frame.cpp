@@ -5,7 +5,6 @@
 #include "settings/geometry.h"
 #include "settings/settings.h"
 
-#define ESC "\033"
 #define ST ESC "\\"
 
 namespace {

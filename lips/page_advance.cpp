@@ -5,8 +5,6 @@
 #include "settings/geometry.h"
 #include "settings/settings.h"
 
-#define ESC "\033"
-
 namespace {
 
 constexpr unsigned char kFieldMarker = 0;

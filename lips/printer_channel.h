@@ -32,6 +32,9 @@
 #include "platform/local_printer.h"
 #include "platform/text_stream.h"
 
+// The escape byte, for command formats written as ESC "[%dm" and the like.
+#define ESC "\033"
+
 enum class PrinterKind : uint8_t { dryRun, stream, localPrinter, memory };
 
 struct PrinterHandle {
