@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 
 #include "engine/jis.h"
 #include "engine/keisen.h"
@@ -185,10 +184,8 @@ int placeText(const PrinterHandle& h, const char* format, ...) {
   char scratch[kFormatScratchSize];
   va_list args;
   va_start(args, format);
-  int length = std::vsnprintf(scratch, sizeof scratch, format, args);
+  const int length = formatInto(scratch, format, args);
   va_end(args);
-  if (length < 0) return 0;
-  if (length >= kFormatScratchSize) length = kFormatScratchSize - 1;
   for (int i = 0; i < length; ++i) placeByte(static_cast<unsigned char>(scratch[i]), h);
   return length;
 }

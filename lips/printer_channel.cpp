@@ -3,16 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// Formats into scratch; returns the length of the text kept there.
 int formatInto(char (&scratch)[kFormatScratchSize], const char* format, va_list args) {
   int n = std::vsnprintf(scratch, sizeof scratch, format, args);
   if (n < 0) return 0;
   return n < kFormatScratchSize ? n : kFormatScratchSize - 1;
 }
-
-}  // namespace
 
 PrinterHandle initLocalPrinter() {
   openLocalPrinter();

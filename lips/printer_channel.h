@@ -57,6 +57,10 @@ PrinterHandle initLocalPrinter();
 // command of the system is far shorter.
 inline constexpr int kFormatScratchSize = 512;
 
+// printf into scratch; returns the length of the text kept there (a longer
+// text is cut, a format error gives 0).
+int formatInto(char (&scratch)[kFormatScratchSize], const char* format, va_list args);
+
 // Sends byte c by the direct road. Returns c, or -1 when the stream or the
 // local printer failed (the byte is then lost).
 inline int putPrinterByte(int c, const PrinterHandle& h) {
