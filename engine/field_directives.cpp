@@ -6,7 +6,7 @@
 
 #include "engine/decoration.h"
 #include "engine/placement.h"
-#include "platform/directory.h"
+#include "platform/clock.h"
 #include "settings/settings.h"
 
 namespace {

@@ -8,11 +8,12 @@ time_t fixedTime = 0;
 
 void initTimeZone() { tzset(); }
 
-std::tm localTimeNow() {
-  const time_t now = fixedTime != 0 ? fixedTime : std::time(nullptr);
+std::tm localTimeOf(std::time_t time) {
   std::tm local = {};
-  localtime_r(&now, &local);
+  localtime_r(&time, &local);
   return local;
 }
+
+std::tm localTimeNow() { return localTimeOf(fixedTime != 0 ? fixedTime : std::time(nullptr)); }
 
 void fixClock(time_t when) { fixedTime = when; }

@@ -6,6 +6,9 @@
 // Takes the local time zone from the environment (TZ).
 void initTimeZone();
 
+// A calendar time in local time (the zone of TZ).
+std::tm localTimeOf(std::time_t time);
+
 // The current local date and time.
 std::tm localTimeNow();
 

@@ -48,9 +48,3 @@ int listCurrentDirectory(std::vector<std::string>& names) {
   errno = error;
   return error == 0 ? 0 : -1;
 }
-
-std::tm localTimeOf(std::time_t time) {
-  std::tm fields{};
-  localtime_r(&time, &fields);
-  return fields;
-}

@@ -32,6 +32,3 @@ bool pathExists(const char* path);
 // system gives them, "." and ".." among them. Returns 0, or -1 with errno set
 // when the directory cannot be read (names then holds what was read).
 int listCurrentDirectory(std::vector<std::string>& names);
-
-// A calendar time in local time (the zone of TZ).
-std::tm localTimeOf(std::time_t time);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/error_exit.h"
 #include "platform/paths.h"
