@@ -66,6 +66,7 @@ int printToLine(const PrinterHandle& h, const char* format, ...) {
 
 void putFieldMarker(int16_t width, const PrinterHandle& h) {
   LineState& line = engine.line;
+  assert(line.lineBufferCount >= 0 && line.lineBufferCount < LineState::kSize);
   line.lineBuffer[line.lineBufferCount++] = 0;
   line.lineBuffer[line.lineBufferCount++] = static_cast<unsigned char>(width % 255);
   line.lineBuffer[line.lineBufferCount++] = static_cast<unsigned char>(width / 255);

@@ -23,6 +23,7 @@
 // a job (the local printer remembers its failure for the end of the job).
 #pragma once
 
+#include <cassert>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -97,6 +98,8 @@ constexpr bool isVerticalMoveFinal(int c) { return c == 'K' || c == 'L' || c == 
 // (see above). Returns c.
 inline int putLineByte(int c, const PrinterHandle& h) {
   LineState& line = engine.line;
+  // A buffer that reaches kSize is flushed at once, so one byte always fits.
+  assert(line.lineBufferCount >= 0 && line.lineBufferCount < LineState::kSize);
   line.lineBuffer[line.lineBufferCount++] = static_cast<unsigned char>(c);
   const int count = line.lineBufferCount;
   if (count >= LineState::kSize || isLineEndByte(c) ||

@@ -5,6 +5,7 @@ set -eu
 
 packages="
   build-essential cmake pkg-config
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux locales
   libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
