@@ -78,10 +78,14 @@ bool applyPaper(const char* arg) {
     setPaperDimensions();
     return true;
   }
-  if (parseNumberPair(arg, 'x', &settings.paperWidthMm, &settings.paperLengthMm) != 2) return false;
+  // Read into copies: a size that turns out malformed changes nothing, which
+  // matters in zera, where the settings applied before an error stay.
+  int16_t width = settings.paperWidthMm;
+  int16_t length = settings.paperLengthMm;
+  if (parseNumberPair(arg, 'x', &width, &length) != 2) return false;
   settings.paperCode = kPaperFree;
-  settings.paperWidthMm = std::clamp<int16_t>(settings.paperWidthMm, 100, 297);
-  settings.paperLengthMm = std::clamp<int16_t>(settings.paperLengthMm, 148, 432);
+  settings.paperWidthMm = std::clamp<int16_t>(width, 100, 297);
+  settings.paperLengthMm = std::clamp<int16_t>(length, 148, 432);
   return true;
 }
 

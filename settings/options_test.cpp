@@ -141,6 +141,21 @@ TEST_F(OptionsTest, BadArgumentsStopTheParse) {
   }
 }
 
+// zera keeps what a style applied before an error; the failing -p itself
+// must not leave half a free size behind (a width without its paper code).
+TEST_F(OptionsTest, ABadFreeSizeLeavesThePaperAsItWas) {
+  for (const char* bad : {"-p 30", "-p 150x", "-p x300", "-p 0-6", "-p 200x300y"}) {
+    SCOPED_TRACE(bad);
+    resetAllState();
+    recordErrorExits();
+    parseLine(std::string("-p b5 ") + bad);
+    EXPECT_EQ(std::vector<int>{22}, recordedErrors());
+    EXPECT_EQ(kPaperB5, settings.paperCode);
+    EXPECT_EQ(182, settings.paperWidthMm);
+    EXPECT_EQ(257, settings.paperLengthMm);
+  }
+}
+
 TEST_F(OptionsTest, MissingArgumentAsksForHelp) {
   EXPECT_EQ(0, parseLine("-v -p"));
   EXPECT_EQ(std::vector<int>{kHelpRequested}, recordedErrors());
