@@ -23,6 +23,7 @@ int runFilter(int argc, char** argv) {
   if (argc > 0 && argv[0] != nullptr) programName = fileNamePart(argv[0]);
   installErrorExit(fatalError);
   installHelpHandler(showUsage);
+  endOnBrokenPipe();
 
   const int firstFile = parseOptions(argc, argv, 0);
   if (firstFile >= argc) {

@@ -72,6 +72,34 @@ TEST(Zeraf, ReadsNamedFilesAndRedirectedInput) {
   EXPECT_EQ(0, runProgram(kZeraf, {"zeraf", "-v"}, {.input = "memo\n"}).status);
 }
 
+// zeraf in a pipeline whose reader stops after 100 bytes, reading an input
+// that never ends: it must end there, quietly, whether its parent left
+// SIGPIPE as it is or ignored it (the tests run with it ignored). A zeraf
+// that went on composing would be stopped by the timeout, status 124.
+TEST(Zeraf, EndsAtOnceAndQuietlyWhenItsReaderGoesAway) {
+  const std::string dir = makeScratchDirectory();
+  struct Case {
+    const char* name;
+    const char* start;
+  };
+  const Case cases[] = {
+      {"SIGPIPE ignored", ""},
+      {"SIGPIPE as the shell leaves it", "env --default-signal=PIPE "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string script = std::string("yes 'a line of text' 2>/dev/null | { ") + c.start +
+                               "timeout 60 \"$0\" 2>\"$1/err\"; echo $? >\"$1/status\"; } | head -c 100 >\"$1/out\"";
+    const ProgramRun run = runProgram("/bin/sh", {"sh", "-c", script, kZeraf, dir});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("141\n", readFile(dir + "/status")) << "ended by SIGPIPE";
+    EXPECT_EQ("", readFile(dir + "/err"));
+    const std::string out = readFile(dir + "/out");
+    EXPECT_EQ(100u, out.size());
+    EXPECT_EQ(0u, out.find("\x1b%@")) << "the job start went out first";
+  }
+}
+
 class StartingZera : public ::testing::Test {
  protected:
   // A copy of zeraf in a directory of its own, and a stand-in for zera that

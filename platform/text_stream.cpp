@@ -1,6 +1,7 @@
 #include "platform/text_stream.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,14 @@ int openTemporaryFile() {
 }
 
 }  // namespace
+
+void endOnBrokenPipe() {
+  signal(SIGPIPE, SIG_DFL);
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+}
 
 TextInput::~TextInput() { close(); }
 

@@ -90,6 +90,12 @@ class TextInput {
   unsigned char buffer_[64 * 1024] = {};
 };
 
+// Makes a write to a pipe whose reader has gone end the process at once and
+// without a message, by SIGPIPE's default action, whatever disposition the
+// process inherited: a filter stops when nobody wants its output any more,
+// instead of composing the rest of its input into a failing stream.
+void endOnBrokenPipe();
+
 class TextOutput {
  public:
   TextOutput() = default;
