@@ -113,6 +113,15 @@ void installHandler(int signalNumber, void (*handler)(int), bool onlyOverDefault
 
 void leaveProgramModeAtExit() { leaveProgramModeNow(); }
 
+}  // namespace
+
+// The sanitizers' runtime, when the program is built with one: it reports a
+// crash itself (its own SIGSEGV handler) and ends the process without exit
+// handlers, but calls this function's callback first.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace {
+
 void takeBackProgramMode() {
   if (!resumed) return;
   resumed = 0;
@@ -167,6 +176,7 @@ void saveTerminalModes() {
   haveFoundModes = true;
   if (foundModes.c_cc[VERASE] != _POSIX_VDISABLE) keys.decoder.eraseByte = foundModes.c_cc[VERASE];
   std::atexit(leaveProgramModeAtExit);
+  if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(leaveProgramModeAtExit);
   for (int signalNumber : kFatalSignals) installHandler(signalNumber, onFatalSignal, true);
   installHandler(SIGTSTP, onStopSignal, true);
   installHandler(SIGCONT, onWakeSignal, false);

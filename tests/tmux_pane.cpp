@@ -64,7 +64,11 @@ std::vector<std::string> TmuxPane::screenRows() const {
 
 std::string TmuxPane::capture() const { return output("capture-pane -p -t demo"); }
 
-std::string TmuxPane::cursor() const { return output("display-message -p -t demo '#{cursor_x},#{cursor_y}'"); }
+std::string TmuxPane::cursor() const { return query("#{cursor_x},#{cursor_y}"); }
+
+std::string TmuxPane::query(const std::string& format) const {
+  return output("display-message -p -t demo " + shellQuoted(format));
+}
 
 void TmuxPane::send(const std::string& keys) const { tmux("send-keys -t demo " + keys); }
 

@@ -29,6 +29,8 @@ class TmuxPane {
   std::string capture() const;
   // Cursor as "x,y\n".
   std::string cursor() const;
+  // A tmux format about the pane ("#{alternate_on}"), with its line end.
+  std::string query(const std::string& format) const;
   // Keys in tmux's send-keys notation ("Enter", "Down", "-l text").
   void send(const std::string& keys) const;
 

@@ -1,6 +1,8 @@
 // End-to-end: zera itself on a real terminal (see tests/tmux_pane.h).
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,6 +104,49 @@ TEST(ZeraTerminal, TheOutsidePagerHasTheTerminalWhileItRuns) {
   pane.send("Escape");
   ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
   quitFromTheMainMenu(pane);
+}
+
+// Under AddressSanitizer a crash is the sanitizer's report, which ends the
+// program with status 1; without it the signal's default action ends it.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kSegvStatus = 1;
+#else
+constexpr int kSegvStatus = 128 + SIGSEGV;
+#endif
+
+// zera ended by a signal on its main menu: the terminal is given back as
+// zera found it (modes, the user's screen, the cursor) and the signal still
+// ends zera, with its default action. The shell stays in the pane after
+// zera, so that the pane's state can be asked (a dead pane hides its cursor).
+TEST(ZeraTerminal, EveryFatalSignalGivesTheTerminalBack) {
+  struct Case {
+    const char* name;
+    int signal;
+    int status;
+  };
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, 128 + SIGTERM}, {"SIGHUP", SIGHUP, 128 + SIGHUP},
+      {"SIGQUIT", SIGQUIT, 128 + SIGQUIT}, {"SIGABRT (a failed assertion)", SIGABRT, 128 + SIGABRT},
+      {"SIGSEGV (a crash)", SIGSEGV, kSegvStatus},
+  };
+  const std::string data = fs::canonical(makeScratchDirectory()).string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The shell writes its pid and becomes zera; no core files.
+    TmuxPane pane("ulimit -c 0; sh -c 'echo $$ > zera.pid; exec \"$0\" \"$1\"' " +
+                  shellQuoted(ZERA_BINARY_DIR "/zera") + " " + shellQuoted(data) +
+                  "; echo $? > zera-status.txt; stty -a > zera-after.txt; touch zera-ended; sleep 60");
+    ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
+    ASSERT_EQ("1\n", pane.query("#{alternate_on}"));
+    int pid = 0;
+    ASSERT_EQ(1, std::sscanf(pane.file("zera.pid").c_str(), "%d", &pid));
+    ASSERT_EQ(0, kill(pid, c.signal));
+    ASSERT_TRUE(pane.waitFor([&] { return fs::exists(pane.directory() / "zera-ended"); })) << pane.capture();
+    EXPECT_EQ(std::to_string(c.status) + "\n", pane.file("zera-status.txt"));
+    EXPECT_EQ(pane.file("before.txt"), pane.file("zera-after.txt"));
+    EXPECT_EQ("0\n", pane.query("#{alternate_on}")) << "the user's screen is back";
+    EXPECT_EQ("1\n", pane.query("#{cursor_flag}")) << "the cursor shows";
+  }
 }
 
 // Sends key and waits for the cursor to leave where it stood.
