@@ -17,7 +17,8 @@ namespace {
 // Option words chosen by bit fields of the option bytes; "" chooses nothing.
 constexpr const char* kPapers[] = {"", "-p a3", "-p a5", "-p hagaki", "-p b4", "-p b5", "-p 100x148", "-p 297x432"};
 constexpr const char* kLevels[] = {"", "-2", "-4", "-4 -X f"};
-constexpr const char* kCodes[] = {"", "-J e", "-J j", "-J s"};
+// Input codes; further codes of the option language take the last rows.
+constexpr const char* kCodes[] = {"", "-J e", "-J j", "-J s", "-J u", "-J EUC", "-J JIS", "-J SJIS"};
 constexpr const char* kPrefixes[] = {"", "-C \\", "-C @", "-C %", "-C |", "-C {", "-C \x81", "-C ~"};
 constexpr const char* kLetterSizes[] = {"",      "-s 10", "-s 12", "-s 16", "-s 20", "-s 24",  "-s 30",  "-s 32",
                                         "-s 40", "-s 48", "-s 60", "-s 80", "-s 99", "-s 140", "-s 200", "-s 420"};
@@ -92,7 +93,7 @@ FuzzJob takeFuzzJob(FuzzBytes& in) {
   const uint8_t more = in.byte();
   if (layout & 3) w.push_back("-S" + std::to_string(1 + (layout & 3)) + ((more & 0x08) ? ",20" : ""));
   if (layout & 0x04) addWords(w, "-k");
-  addWords(w, kCodes[(layout >> 3) & 3]);
+  addWords(w, kCodes[((layout >> 3) & 3) | ((more & 0x10) >> 2)]);
   addWords(w, kPrefixes[layout >> 5]);
 
   const uint8_t sizes = in.byte();
