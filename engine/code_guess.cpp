@@ -12,6 +12,7 @@ struct Reading {
   long invalid = 0;
   long plausibility = 0;
   long multiByte = 0;  // characters of more than one byte
+  long longSequences = 0;  // UTF-8 characters of three or four bytes
 };
 
 constexpr bool isAsciiLetter(int b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
@@ -46,7 +47,9 @@ bool hasJisDesignation(const unsigned char* p, const unsigned char* end) {
   return false;
 }
 
-Reading readAsUtf8(const unsigned char* begin, const unsigned char* end) {
+// Each reading: the bytes from begin to end; a character cut off at end
+// counts as invalid only when the text ends there (wholeText).
+Reading readAsUtf8(const unsigned char* begin, const unsigned char* end, bool wholeText) {
   Reading r;
   StringSource source{begin, end};
   for (int b = source.getByte(); b != TextInput::kEndOfText; b = source.getByte()) {
@@ -54,11 +57,12 @@ Reading readAsUtf8(const unsigned char* begin, const unsigned char* end) {
     const unsigned char* start = source.next - 1;
     const char32_t c = readUtf8Sequence(b, source);
     if (c == kInvalidUtf8) {
-      ++r.invalid;
+      if (wholeText || source.next < end) ++r.invalid;
       continue;
     }
     ++r.multiByte;
     if (c >= 0x800) {
+      ++r.longSequences;
       r.plausibility += unicodeWeight(c);
     } else {
       // An accented letter stands next to other letters.
@@ -75,7 +79,7 @@ int katakanaWeight(const unsigned char* p, const unsigned char* begin, const uns
   return byLetter ? 0 : 1;
 }
 
-Reading readAsShiftJis(const unsigned char* begin, const unsigned char* end) {
+Reading readAsShiftJis(const unsigned char* begin, const unsigned char* end, bool wholeText) {
   Reading r;
   for (const unsigned char* p = begin; p < end; ++p) {
     const unsigned char b = *p;
@@ -86,14 +90,14 @@ Reading readAsShiftJis(const unsigned char* begin, const unsigned char* end) {
       ++r.multiByte;
       r.plausibility += rowWeight(toJisPair(kCodeShiftJis, b, p[1]).row - 0x20);
       ++p;
-    } else {
+    } else if (wholeText || !isSjisLeadByte(b) || p + 1 < end) {
       ++r.invalid;
     }
   }
   return r;
 }
 
-Reading readAsEuc(const unsigned char* begin, const unsigned char* end) {
+Reading readAsEuc(const unsigned char* begin, const unsigned char* end, bool wholeText) {
   Reading r;
   for (const unsigned char* p = begin; p < end; ++p) {
     const unsigned char b = *p;
@@ -109,7 +113,7 @@ Reading readAsEuc(const unsigned char* begin, const unsigned char* end) {
     } else if (b == 0x8F && p + 2 < end && isEucByte(p[1]) && isEucByte(p[2])) {
       ++r.multiByte;  // JIS X 0212, which the printer does not have
       p += 2;
-    } else {
+    } else if (wholeText || !(isEucByte(b) || b == kEucSs2 || b == 0x8F) || p + 3 < end) {
       ++r.invalid;
     }
   }
@@ -133,17 +137,10 @@ int16_t guessKanjiCode(const unsigned char* text, size_t length, bool wholeText)
     }
   }
   if (hasJisDesignation(text, end)) return kCodeJis;
-  // The text goes on: end the look at its last ASCII byte, so that no
-  // reading loses for a character the look cut in two.
-  if (!wholeText) {
-    const unsigned char* cut = end;
-    while (cut > text && cut[-1] >= 0x80) --cut;
-    if (cut > text) end = cut;
-  }
-
-  const Reading utf8 = readAsUtf8(text, end);
-  const Reading sjis = readAsShiftJis(text, end);
-  const Reading euc = readAsEuc(text, end);
+  const Reading utf8 = readAsUtf8(text, end, wholeText);
+  const Reading sjis = readAsShiftJis(text, end, wholeText);
+  const Reading euc = readAsEuc(text, end, wholeText);
+  if (utf8.invalid == 0 && utf8.longSequences > 0) return kCodeUtf8;
   if (utf8.multiByte > 0 && !better(sjis, utf8) && !better(euc, utf8)) return kCodeUtf8;
   return better(euc, sjis) ? kCodeEuc : kCodeShiftJis;
 }

@@ -1,7 +1,10 @@
 // Deciding the kanji code of a text from its first bytes (-J auto).
 //
-// JIS escape sequences decide JIS. Otherwise the bytes are read as UTF-8,
-// Shift JIS and EUC; the reading with the fewest invalid sequences wins, and
+// JIS escape sequences decide JIS, and valid UTF-8 with characters of three
+// or four bytes (every kana and kanji is one) decides UTF-8: Shift JIS or EUC
+// text stays valid UTF-8 that long only by accident. Otherwise the bytes are
+// read as UTF-8, Shift JIS and EUC; the reading with the fewest invalid
+// sequences wins, and
 // among equally valid ones the most plausible: the one whose characters are
 // the common stuff of Japanese text (hiragana above all, then katakana,
 // punctuation and first-level kanji, then rarer kanji and symbols).
