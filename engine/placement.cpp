@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "engine/input_file.h"
 #include "engine/jis.h"
 #include "engine/keisen.h"
 #include "engine/kinsoku.h"
@@ -163,6 +164,98 @@ void placeComposedByte(int b, const PrinterHandle& h) {
   reader.heldByte = 0;
   decoder.byteState = 2;
   placeByte(pair.cell, h);
+}
+
+void placePlainRun(const PrinterHandle&) {
+  const DecorationState& d = settings.decoration;
+  DecoderState& decoder = engine.decoder;
+  ReaderState& reader = engine.reader;
+  PlacementState& placement = engine.placement;
+  LineState& line = engine.line;
+  if (d.commandLetter != 0 || d.horizontalPairPending || engine.page.fieldMode || reader.heldByte != 0 ||
+      geometry.stepColumns == 0 || extraColumn() != 0 || decoder.byteState == 1)
+    return;
+  // The bytes go straight into the line buffer, which never fills here (a
+  // full buffer flushes the line), and never after an ESC (a K, L or M after
+  // it would end the line).
+  unsigned char* const out = line.lineBuffer;
+  int count = line.lineBufferCount;
+  if (count > 0 && out[count - 1] == 0x1B) return;
+  const unsigned char* in = nullptr;
+  const size_t available = bufferedInput(&in);
+  // Below these widths no byte wraps, whatever kinsoku says of it: a closing
+  // mark may take one more cell, an opening mark one cell less.
+  const int limit = geometry.stepColumns - (settings.indentLeft + settings.indentRight);
+  const int roomSingle = limit - 1;
+  const int roomDouble = limit - 3;
+  const int prefix = settings.commandPrefix;
+  const int tab = settings.tabWidth > 0 ? settings.tabWidth : 0;
+  // Undecided, EUC and Shift JIS text read printable ASCII alike; JIS maps
+  // it after SO. Half-width katakana and pairs only in decided Shift JIS.
+  const bool asciiPlain = decoder.detectedCode != kCodeJis;
+  const bool sjis = decoder.detectedCode == kCodeShiftJis;
+  const bool joinKeisen = settings.keisenJoin != 0;
+  // Kept in registers while the loop runs (every store into the buffer could
+  // otherwise alias them), and put back at its end.
+  int width = placement.lineWidth;
+  int byteState = decoder.byteState;
+  int lastCell = -1;
+  size_t i = 0;
+  while (i < available) {
+    const unsigned char c = in[i];
+    if (c == '\t') {
+      // Spaces up to the next tab stop, at most two tab widths of them.
+      const int most = tab > 0 ? 2 * tab : 1;
+      if (!asciiPlain || prefix == ' ' || width + most >= roomSingle || count + most + 1 >= LineState::kSize) break;
+      if (byteState == 2) {
+        if (!sjis) break;
+        out[count++] = kShiftIn;  // out of double-byte mode
+        byteState = 0;
+      }
+      for (int spaces = 0; spaces == 0 || (spaces < most && width % tab != 0); ++spaces) {
+        out[count++] = ' ';
+        ++width;
+      }
+      ++i;
+      continue;
+    }
+    if (count + 4 >= LineState::kSize) break;
+    const bool ascii = c >= 0x20 && c <= 0x7E;
+    if (ascii || (c >= 0xA1 && c <= 0xDF)) {
+      if (!(ascii ? asciiPlain : sjis) || c == prefix || width >= roomSingle) break;
+      if (byteState == 2) {
+        if (!sjis) break;
+        out[count++] = kShiftIn;
+        byteState = 0;
+      }
+      out[count++] = c;
+      ++width;
+      ++i;
+      continue;
+    }
+    if (!sjis || !isSjisLeadByte(c) || i + 1 == available || width >= roomDouble) break;
+    const unsigned char trail = in[i + 1];
+    JisPair pair = toJisPair(kCodeShiftJis, c, trail);
+    if (trail < 0x40 || trail > 0xFC || (joinKeisen && isKeisenCode(pair.row, pair.cell))) break;
+    if (byteState == 0) {
+      out[count++] = 0x1B;  // LS2: into double-byte mode
+      out[count++] = 'n';
+      byteState = 2;
+    }
+    if (!isJisByte(pair.row) || !isJisByte(pair.cell)) pair = kGetaMark;
+    out[count++] = pair.row;
+    out[count++] = pair.cell;
+    lastCell = pair.cell;
+    width += 2;
+    i += 2;
+  }
+  if (i == 0) return;
+  line.lineBufferCount = static_cast<int16_t>(count);
+  placement.lineWidth = static_cast<int16_t>(width);
+  if (lastCell >= 0) placement.pairSecondByte = static_cast<int16_t>(lastCell);
+  decoder.byteState = static_cast<int16_t>(byteState);
+  reader.previousByte = in[i - 1];
+  skipInput(i);
 }
 
 int placeByte(int b, const PrinterHandle& h) {

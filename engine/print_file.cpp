@@ -34,7 +34,10 @@ void printFile(const PrinterHandle& h) {
     page.lineBaseSize = page.lineMaxSize = geometry.letterDots;
   }
 
-  for (int c = readInputByte(); c != TextInput::kEndOfText; c = readInputByte()) {
+  for (;;) {
+    placePlainRun(h);
+    const int c = readInputByte();
+    if (c == TextInput::kEndOfText) break;
     feedInputByte(c, h);
     reader.previousByte = static_cast<int16_t>(c);
   }

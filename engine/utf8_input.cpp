@@ -12,10 +12,11 @@ void appendSjis(std::string& out, std::uint16_t code) {
 }  // namespace
 
 void Utf8Input::restart(TextInput& source) {
+  table_ = jisSjisTable();
   source_ = &source;
-  trail_ = 0;
   replaced_ = 0;
   pushedCount_ = 0;
+  position_ = length_ = 0;
   const int first = source.getByte();
   if (first != 0xEF) {
     source.pushBack(first);
@@ -29,15 +30,49 @@ void Utf8Input::restart(TextInput& source) {
   source.pushBack(first);
 }
 
-int Utf8Input::convert(int lead) {
-  std::uint16_t code = readUtf8Character(lead, *source_);
+void Utf8Input::put(std::uint16_t code) {
   if (code == 0) {
     code = kGetaSjis;
     ++replaced_;
   }
-  if (code <= 0xFF) return code;
-  trail_ = code & 0xFF;
-  return code >> 8;
+  if (code > 0xFF) converted_[length_++] = static_cast<unsigned char>(code >> 8);
+  converted_[length_++] = static_cast<unsigned char>(code & 0xFF);
+}
+
+bool Utf8Input::refill() {
+  position_ = length_ = 0;
+  while (length_ < kChunk) {
+    // Straight from the input's buffer: ASCII but CR and Ctrl-Z, and the
+    // three-byte characters, neither overlong (E0) nor surrogates (ED), of
+    // every kana and kanji.
+    const unsigned char* in;
+    const size_t available = source_->buffered(&in);
+    size_t i = 0;
+    while (i < available && length_ < kChunk) {
+      const unsigned char b = in[i];
+      if (b < 0x80) {
+        if (b == '\r' || b == 0x1A) break;
+        converted_[length_++] = b;
+        ++i;
+      } else if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < available && (in[i + 1] & 0xC0) == 0x80 &&
+                 (in[i + 2] & 0xC0) == 0x80) {
+        put(table_[(b & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F)]);
+        i += 3;
+      } else {
+        break;
+      }
+    }
+    source_->skip(i);
+    if (length_ >= kChunk) break;
+    // Everything else a byte at a time, through the input's own reading.
+    const int b = source_->getByte();
+    if (b == TextInput::kEndOfText) break;
+    if (b < 0x80)
+      converted_[length_++] = static_cast<unsigned char>(b);
+    else
+      put(readUtf8Character(b, *source_));
+  }
+  return length_ > 0;
 }
 
 std::string sjisFromUtf8Text(std::string_view utf8, long* replaced) {

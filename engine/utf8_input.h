@@ -69,8 +69,9 @@ struct StringSource {
   }
 };
 
-// The input file's text through the layer, with its own push-back of the
-// converted bytes (the decoder gives back what it read ahead).
+// The input file's text through the layer, converted a few kilobytes at a
+// time, with its own push-back of the converted bytes (the decoder gives
+// back what it read ahead).
 class Utf8Input {
  public:
   // Starts a text: source is at its first byte. Drops a byte-order mark and
@@ -80,13 +81,8 @@ class Utf8Input {
   // The next Shift JIS byte (0..255), or TextInput::kEndOfText.
   int getByte() {
     if (pushedCount_ > 0) return pushed_[--pushedCount_];
-    if (trail_ != 0) {
-      const int trail = trail_;
-      trail_ = 0;
-      return trail;
-    }
-    const int b = source_->getByte();
-    return b < 0x80 ? b : convert(b);  // ASCII, and the end of the text
+    if (position_ == length_ && !refill()) return TextInput::kEndOfText;
+    return converted_[position_++];
   }
 
   // Gives back c, the byte getByte returned last; kEndOfText is not given
@@ -95,19 +91,34 @@ class Utf8Input {
     if (c != TextInput::kEndOfText && pushedCount_ < kPushbackCapacity) pushed_[pushedCount_++] = c;
   }
 
+  // The converted bytes that follow (none while bytes are pushed back), for
+  // a reader that takes several at once, and the taking of n of them.
+  size_t buffered(const unsigned char** bytes) const {
+    if (pushedCount_ > 0) return 0;
+    *bytes = converted_ + position_;
+    return length_ - position_;
+  }
+  void skip(size_t n) { position_ += n; }
+
   // Characters of the text so far that became the geta mark.
   long replacedCount() const { return replaced_; }
 
  private:
   static constexpr int kPushbackCapacity = TextInput::kPushbackCapacity;
+  static constexpr size_t kChunk = 4096;
 
-  int convert(int lead);
+  // Converts the next piece of the text. Returns false at its end.
+  bool refill();
+  void put(std::uint16_t code);
 
+  const std::uint16_t* table_ = nullptr;  // jisSjisTable()
   TextInput* source_ = nullptr;
-  int trail_ = 0;  // the second byte of a double-byte character, not yet taken
   long replaced_ = 0;
   int pushed_[kPushbackCapacity] = {};
   int pushedCount_ = 0;
+  size_t position_ = 0;
+  size_t length_ = 0;
+  unsigned char converted_[kChunk + 2] = {};
 };
 
 extern Utf8Input utf8Input;

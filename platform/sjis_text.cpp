@@ -104,10 +104,12 @@ struct JisTable {
 
 }  // namespace
 
-std::uint16_t jisSjisOf(char32_t codePoint) {
+const std::uint16_t* jisSjisTable() {
   static const JisTable table;
-  return codePoint < 0x10000 ? table.codes[codePoint] : 0;
+  return table.codes;
 }
+
+std::uint16_t jisSjisOf(char32_t codePoint) { return codePoint < 0x10000 ? jisSjisTable()[codePoint] : 0; }
 
 int encodeUtf8(char32_t c, char out[4]) {
   if (c < 0x80) {

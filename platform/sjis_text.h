@@ -32,6 +32,8 @@ int sjisFromCodePoint(char32_t codePoint, std::uint8_t out[2]);
 // either single-byte set of the printer. Vendor rows (circled digits, NEC and
 // IBM kanji) are not JIS X 0208 and have no code here.
 std::uint16_t jisSjisOf(char32_t codePoint);
+// The same for the Basic Multilingual Plane as a table of 0x10000 codes.
+const std::uint16_t* jisSjisTable();
 
 // The Unicode character of one double-byte Shift JIS character; 0 when it has
 // none.

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/devices.h"
@@ -203,9 +205,25 @@ void TextOutput::attachStandardOutput() {
 }
 
 int TextOutput::write(const char* bytes, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if (putByte(static_cast<unsigned char>(bytes[i])) < 0) return -1;
-  return static_cast<int>(length);
+  // Runs without a line feed are copied whole; each line feed goes through
+  // putByte.
+  const char* end = bytes + length;
+  for (const char* p = bytes; p < end;) {
+    const auto* lineFeed = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* runEnd = lineFeed != nullptr ? lineFeed : end;
+    while (p < runEnd) {
+      if (writeError_ != 0 || (used_ == sizeof buffer_ && flush() != 0)) return -1;
+      const size_t n = std::min(static_cast<size_t>(runEnd - p), sizeof buffer_ - used_);
+      std::memcpy(buffer_ + used_, p, n);
+      used_ += n;
+      p += n;
+    }
+    if (lineFeed != nullptr) {
+      if (putByte('\n') < 0) return -1;
+      ++p;
+    }
+  }
+  return writeError_ != 0 ? -1 : static_cast<int>(length);
 }
 
 int TextOutput::flush() {

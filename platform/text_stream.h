@@ -56,6 +56,16 @@ class TextInput {
   // Pushes c back; pushing kEndOfText does nothing.
   void pushBack(int c);
 
+  // For a reader that takes several bytes at once: the bytes that follow in
+  // the buffer, as read (none while bytes are pushed back), and the taking
+  // of n of them. Only bytes that are neither CR nor Ctrl-Z may be taken so.
+  size_t buffered(const unsigned char** bytes) const {
+    if (pushedCount_ > 0) return 0;
+    *bytes = buffer_ + position_;
+    return length_ - position_;
+  }
+  void skip(size_t n) { position_ += n; }
+
   // Starts the text again from its first byte. When the stream cannot seek
   // (a pipe), keepForRewind() must have been called first. Returns 0 or -1.
   int rewind();
