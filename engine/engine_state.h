@@ -19,6 +19,11 @@ struct InputFileState {
   std::string inputFileName;   // name part of the path, or "( STDIN )"
   std::string inputDirectory;  // absolute directory; empty for standard input
   FileStatus inputFileStatus;  // size in bytes, modification time
+  // The code the file is in when settings.kanjiCode is auto: decided from
+  // its first bytes, kept for the file (kCodeShiftJis .. kCodeUtf8).
+  int16_t decidedCode = 1;
+  // True while the text goes through the UTF-8 layer (set for each pass).
+  bool utf8 = false;
 };
 
 // Bits of DecoderState::jisShift, used while a JIS text is decoded.

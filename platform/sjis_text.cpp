@@ -20,7 +20,7 @@ iconv_t converter(const char* to, const char* from) {
     const char* from;
     iconv_t cd;
   };
-  static Slot slots[4];
+  static Slot slots[8];
   for (Slot& slot : slots) {
     if (slot.to == nullptr) {
       slot = {to, from, iconv_open(to, from)};
@@ -55,7 +55,59 @@ char32_t decodeUtf8(const char* s, std::size_t n) {
   return 0;
 }
 
+// The Shift JIS bytes of JIS X 0208 row and cell (1..94 each).
+std::uint16_t sjisOfJis(int row, int cell) {
+  const int lead = ((row - 1) >> 1) + (row <= 62 ? 0x81 : 0xC1);
+  const int trail = (row & 1) != 0 ? cell + (cell < 64 ? 0x3F : 0x40) : cell + 0x9E;
+  return static_cast<std::uint16_t>(lead << 8 | trail);
+}
+
+// Rows 9 to 15 and from 85 on are empty in JIS X 0208; code page 932 puts its
+// vendor characters there.
+constexpr bool isJisX0208Row(int row) { return (row >= 1 && row <= 8) || (row >= 16 && row <= 84); }
+
+// Unicode (the Basic Multilingual Plane, where every JIS character lies) to
+// Shift JIS, filled on first use from the system's converters: JIS X 0208's
+// own mapping first, then code page 932's for the characters it maps
+// elsewhere.
+struct JisTable {
+  std::uint16_t codes[0x10000] = {};
+
+  JisTable() {
+    for (char32_t c = 0; c < 0x80; ++c) codes[c] = static_cast<std::uint16_t>(c);
+    for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) codes[c] = static_cast<std::uint16_t>(c - 0xFF61 + 0xA1);
+    for (int row = 1; row <= 94; ++row) {
+      if (!isJisX0208Row(row)) continue;
+      for (int cell = 1; cell <= 94; ++cell) {
+        const std::uint16_t sjis = sjisOfJis(row, cell);
+        const char euc[2] = {static_cast<char>(0xA0 + row), static_cast<char>(0xA0 + cell)};
+        const char sjisBytes[2] = {static_cast<char>(sjis >> 8), static_cast<char>(sjis & 0xFF)};
+        add(euc, "EUC-JP", sjis);
+        add(sjisBytes, kSjisCharsets[0], sjis);
+      }
+    }
+    // Look-alikes that neither mapping gives.
+    codes[0x00A5] = codes[0xFFE5];  // yen sign
+    codes[0x203E] = codes[0xFFE3];  // overline
+    if (codes[0x2014] == 0) codes[0x2014] = codes[0x2015];  // em dash, horizontal bar
+    if (codes[0x2015] == 0) codes[0x2015] = codes[0x2014];
+  }
+
+  void add(const char in[2], const char* charset, std::uint16_t sjis) {
+    char utf8[8];
+    const std::size_t n = convertOne("UTF-8", charset, in, 2, utf8, sizeof utf8);
+    if (n == 0) return;
+    const char32_t c = decodeUtf8(utf8, n);
+    if (c >= 0x80 && c < 0x10000 && codes[c] == 0) codes[c] = sjis;
+  }
+};
+
 }  // namespace
+
+std::uint16_t jisSjisOf(char32_t codePoint) {
+  static const JisTable table;
+  return codePoint < 0x10000 ? table.codes[codePoint] : 0;
+}
 
 int encodeUtf8(char32_t c, char out[4]) {
   if (c < 0x80) {

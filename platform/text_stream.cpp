@@ -85,6 +85,24 @@ bool TextInput::refill() {
   }
 }
 
+size_t TextInput::lookAhead(const unsigned char** bytes, bool* atEnd) {
+  assert(position_ == 0 && pushedCount_ == 0);
+  while (!ended_ && fd_ >= 0 && length_ < sizeof buffer_) {
+    ssize_t n = ::read(fd_, buffer_ + length_, sizeof buffer_ - length_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) readError_ = errno;
+      ended_ = true;
+      break;
+    }
+    length_ += static_cast<size_t>(n);
+    refills_ = 1;  // the buffer holds the start of the text
+  }
+  *bytes = buffer_;
+  *atEnd = ended_;
+  return length_;
+}
+
 void TextInput::pushBack(int c) {
   if (c == kEndOfText) return;
   assert(pushedCount_ < kPushbackCapacity);

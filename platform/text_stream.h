@@ -66,6 +66,13 @@ class TextInput {
   // seekable stream. Returns 0, or -1 with errno set.
   int keepForRewind();
 
+  // The first bytes of the text, up to the buffer's size (64 KB) or its end,
+  // as read (carriage returns and Ctrl-Z still in them), without taking
+  // them: getByte() and keepForRewind() go on as if nothing had been looked
+  // at. Only before the first byte is taken. Sets *atEnd when the text ends
+  // within them. A read error ends the bytes early and is kept for failed().
+  size_t lookAhead(const unsigned char** bytes, bool* atEnd);
+
   // Size and modification time of the open stream. Returns 0, or -1.
   int status(FileStatus* out) const;
 
