@@ -9,6 +9,7 @@
 
 #include "engine/input_file.h"
 #include "engine/print_file.h"
+#include "engine/utf8_input.h"
 #include "lips/job_frame.h"
 #include "lips/job_run.h"
 #include "platform/clock.h"
@@ -85,6 +86,25 @@ std::vector<CupsOption> queueDefaults(const char* ppdPath) {
   return readPpdDefaults(text);
 }
 
+// A job's title as it may stand in a message line: CUPS reads standard
+// error line by line, so no control character of the user's text may end
+// the line or start another.
+std::string printable(const char* text) {
+  std::string out = text;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+// Characters of a UTF-8 text that JIS X 0208 and JIS X 0201 lack print as
+// the geta mark; the job says how many, under its title.
+void reportGetaMarks(const char* title) {
+  const long count = engine.file.utf8 ? utf8Input.replacedCount() : 0;
+  if (count == 0) return;
+  std::fprintf(stderr, "WARNING: %s: %s: %ld character%s printed as \xE3\x80\x93 (not in JIS X 0208)\n",
+               kFilterName, printable(title).c_str(), count, count == 1 ? "" : "s");
+}
+
 }  // namespace
 
 bool isRawContentType(const char* contentType) {
@@ -151,6 +171,7 @@ int runTextToLips(int argc, char** argv, const FilterEnvironment& environment) {
   jobOutput.attachStandardOutput();
   const PrinterHandle out = streamHandle(jobOutput);
   if (printTextJob(plan, path, out) < 0) failJob(-1);
+  reportGetaMarks(argv[3]);
   currentTask = "standard output";
   if (closeJobOutput(out) < 0) failJob(-1);
   return 0;

@@ -7,8 +7,9 @@
 // $CONTENT_TYPE. It writes the job to standard output as a printer stream
 // (every LF as CR LF), the same bytes as `zeraf` with the same options
 // writes to a file. Standard error carries CUPS' message lines: "WARNING:"
-// for an option that cannot be honoured (the job goes on), "ERROR:" for a
-// failure that stops the job. A job that is already in the printer's
+// for an option that cannot be honoured and for characters of a UTF-8 text
+// that print as the geta mark (the job goes on), "ERROR:" for a failure
+// that stops the job. A job that is already in the printer's
 // language (application/vnd.cups-raw, application/octet-stream) passes
 // through unchanged.
 #pragma once

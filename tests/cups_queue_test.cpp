@@ -32,33 +32,34 @@ int requestId(const std::string& said) {
   return dash == std::string::npos ? -1 : std::atoi(said.c_str() + dash + 1);
 }
 
-// A job on a queue, and the zeraf command line it stands for.
+// A job on a queue, and the zeraf command line it stands for. Without
+// ZerafInputCode the code is decided from the text; zeraf is told it.
 struct QueueCase {
   const char* name;
   const char* queue;
   const char* fixture;
   std::vector<std::string> lp;     // lp's options
   std::vector<std::string> zeraf;  // zeraf's options for the same job
-  bool readsUtf8;                  // UTF-8 text, or its code decided from the text
 };
 
 const QueueCase kQueueCases[] = {
     {"A5 landscape, pages 2 to 3", "text", "sample_sjis.txt",
-     {"-o", "ZerafInputCode=SJIS", "-o", "media=A5", "-o", "landscape", "-o", "page-ranges=2-3"},
-     {"-J", "sjis", "-p", "A5", "-d", "Landscape", "-r", "2-3"}, false},
-    {"EUC text, LIPS III, 2 columns, Gothic", "text", "sample_euc.txt",
-     {"-o", "ZerafInputCode=EUC", "-o", "LIPSLevel=LIPS3", "-o", "columns=2", "-o", "ZerafFont=Gothic"},
-     {"-J", "euc", "-3", "-S", "2", "-f", "Gothic"}, false},
-    {"queue defaults set with lpadmin -o", "defaults", "sample_jis.txt", {},
-     {"-J", "jis", "-p", "B5", "-f", "Gothic", "-4", "-X", "f"}, false},
-    {"a job's options over the queue's defaults", "defaults", "sample_jis.txt",
-     {"-o", "media=jpn_hagaki_100x148mm", "-o", "orientation-requested=4", "-o", "InputSlot=Manual"},
-     {"-J", "jis", "-p", "Hagaki", "-d", "Landscape", "-m", "Manual", "-f", "Gothic", "-4", "-X", "f"}, false},
+     {"-o", "media=A5", "-o", "landscape", "-o", "page-ranges=2-3"},
+     {"-J", "sjis", "-p", "A5", "-d", "Landscape", "-r", "2-3"}},
     {"UTF-8 text, B5, two-sided, 2 copies", "text", "sample_utf8.txt",
      {"-o", "ZerafInputCode=UTF8", "-o", "media=B5", "-o", "sides=two-sided-long-edge", "-o", "LIPSLevel=LIPS4",
       "-n", "2"},
-     {"-J", "utf8", "-p", "B5", "-4", "-X", "d", "-#", "2"}, true},
-    {"the code decided from the text", "text", "sample_utf8.txt", {}, {"-J", "auto"}, true},
+     {"-J", "utf8", "-p", "B5", "-4", "-X", "d", "-#", "2"}},
+    {"EUC text, LIPS III, 2 columns, Gothic", "text", "sample_euc.txt",
+     {"-o", "ZerafInputCode=EUC", "-o", "LIPSLevel=LIPS3", "-o", "columns=2", "-o", "ZerafFont=Gothic"},
+     {"-J", "euc", "-3", "-S", "2", "-f", "Gothic"}},
+    {"UTF-8 text in the code decided from it", "text", "sample_utf8.txt", {"-o", "orientation-requested=5"},
+     {"-J", "utf8", "-d", "Landscape"}},
+    {"queue defaults set with lpadmin -o", "defaults", "sample_jis.txt", {},
+     {"-J", "jis", "-p", "B5", "-f", "Gothic", "-4", "-X", "f"}},
+    {"a job's options over the queue's defaults", "defaults", "sample_jis.txt",
+     {"-o", "media=jpn_hagaki_100x148mm", "-o", "orientation-requested=4", "-o", "InputSlot=Manual"},
+     {"-J", "jis", "-p", "Hagaki", "-d", "Landscape", "-m", "Manual", "-f", "Gothic", "-4", "-X", "f"}},
 };
 
 class CupsQueue : public ::testing::Test {
@@ -87,14 +88,10 @@ class CupsQueue : public ::testing::Test {
     return outcome == "completed" ? readFile(server.deviceFile(queue)) : "";
   }
 
-  // Prints the cases that read UTF-8 text, or the others, on the queue
-  // "text" and on a queue whose defaults lpadmin -o changed.
-  void expectJobsAsZerafPrintsThem(bool utf8Cases);
-
   PrivateCupsServer server;
 };
 
-void CupsQueue::expectJobsAsZerafPrintsThem(bool utf8Cases) {
+TEST_F(CupsQueue, TextJobsPrintAsZerafPrintsThem) {
   const ProgramRun added = server.addQueue("defaults", kPpd);
   ASSERT_EQ(0, added.status) << added.err;
   const ProgramRun set = server.client({"lpadmin", "-p", "defaults", "-o", "PageSize=B5", "-o", "ZerafFont=Gothic",
@@ -104,7 +101,6 @@ void CupsQueue::expectJobsAsZerafPrintsThem(bool utf8Cases) {
 
   const std::string dir = makeScratchDirectory();
   for (const QueueCase& c : kQueueCases) {
-    if (c.readsUtf8 != utf8Cases) continue;
     SCOPED_TRACE(c.name);
     const std::string text = writeFile(dir + "/" + c.fixture, fourPagesOf(c.fixture));
     std::vector<std::string> args = {"zeraf"};
@@ -117,21 +113,6 @@ void CupsQueue::expectJobsAsZerafPrintsThem(bool utf8Cases) {
     EXPECT_EQ(expected.out.size(), printed.size());
   }
 }
-
-TEST_F(CupsQueue, TextJobsPrintAsZerafPrintsThem) { expectJobsAsZerafPrintsThem(false); }
-
-// The cases that read UTF-8 text switch themselves on once zeraf reads it.
-class CupsUtf8Queue : public CupsQueue {
- protected:
-  void SetUp() override {
-    if (!utf8InputAvailable())
-      GTEST_SKIP() << "zeraf does not read UTF-8 text yet (-J utf8 is not UTF-8): the queue cases with UTF-8 "
-                      "text or an automatic code wait for it";
-    CupsQueue::SetUp();
-  }
-};
-
-TEST_F(CupsUtf8Queue, TextJobsPrintAsZerafPrintsThem) { expectJobsAsZerafPrintsThem(true); }
 
 TEST_F(CupsQueue, ZerafReachesTheQueueAsItsLocalPrinter) {
   const ProgramRun setDefault = server.client({"lpadmin", "-d", "text"});

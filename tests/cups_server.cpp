@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,9 +15,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "settings/settings.h"
-#include "tests/options_helpers.h"
-#include "tests/state.h"
 
 namespace fs = std::filesystem;
 
@@ -232,11 +230,4 @@ std::string PrivateCupsServer::logTail() const {
   for (int lines = 0; from > 0 && lines < 40; --from)
     if (log[from - 1] == '\n') ++lines;
   return "\n--- error_log, last lines ---\n" + log.substr(from);
-}
-
-bool utf8InputAvailable() {
-  parseWords({"-J", "utf8"});
-  const bool available = settings.kanjiCode == 4;
-  resetAllState();
-  return available;
 }

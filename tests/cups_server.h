@@ -60,7 +60,3 @@ class PrivateCupsServer {
   std::string failure_;
   int pid_ = -1;
 };
-
-// True once the option language reads UTF-8 text (-J utf8 gives kanjiCode 4);
-// cases that print UTF-8 or let the code be decided wait for it.
-bool utf8InputAvailable();

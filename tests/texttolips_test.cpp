@@ -51,6 +51,11 @@ TEST(TextToLips, TextJobIsTheJobZerafWritesToAFile) {
       {"changed queue defaults", changedPpd, "", "1", {"-J", "euc", "-p", "B5", "-S", "2"}, "sample_euc.txt", false},
       {"standard input", changedPpd, "ZerafFont=Gothic LIPSLevel=LIPS4 Resolution=1200dpi", "1",
        {"-J", "euc", "-p", "B5", "-S", "2", "-f", "Gothic", "-4", "-X", "f"}, "sample_euc.txt", true},
+      {"UTF-8 in the code decided from the text", sourcePath("cups/lips-text.ppd"), "", "1", {"-J", "utf8"},
+       "sample_utf8.txt", false},
+      {"Shift JIS in the code decided, from a pipe", sourcePath("cups/lips-text.ppd"), "", "1", {"-J", "sjis"},
+       "sample_sjis.txt", true},
+      {"JIS in the code decided", sourcePath("cups/lips-text.ppd"), "", "1", {"-J", "jis"}, "sample_jis.txt", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,6 +135,8 @@ TEST(TextToLips, RawJobsPassUnchanged) {
 TEST(TextToLips, MessagesAndStatuses) {
   const std::string dir = makeScratchDirectory();
   const std::string text = fixture("sample_sjis.txt");
+  // Two characters that JIS lacks, in a job whose title tries a line of its own.
+  const std::string outsideJis = writeFile(dir + "/smile.txt", "\xE3\x81\x82\xF0\x9F\x98\x80\xE2\x98\x83\n");
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -155,6 +162,8 @@ TEST(TextToLips, MessagesAndStatuses) {
        "ERROR: texttolips: " + dir + "/missing.txt: No such file or directory\n", 1, false},
       {"a directory for a text", filterArgs("1", "ZerafInputCode=SJIS", dir), {},
        "ERROR: texttolips: " + dir + ": Is a directory\n", 1, false},
+      {"characters JIS lacks", {"lips", "1", "u", "memo\nERROR: gone", "1", "", outsideJis}, {},
+       "WARNING: texttolips: memo?ERROR: gone: 2 characters printed as \xE3\x80\x93 (not in JIS X 0208)\n", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
