@@ -11,18 +11,18 @@ enum class Sides { oneSided, longEdge, shortEdge };
 
 // What the queue and the job ask for so far; the defaults are the PPD's.
 struct Choices {
-  std::string paper = "A4";      // a -p keyword
+  const char* paper = "A4";      // a -p keyword
   bool landscape = false;
-  std::string feed = "Auto";     // a -m keyword
+  const char* feed = "Auto";     // a -m keyword
   Sides sides = Sides::oneSided;
   std::string sidesAsked;        // the option that asked for two sides, for warnings
   int level = 3;
   int dpi = 0;                   // the resolution asked for; 0 none
   std::string resolutionAsked;   // as the option gave it, for warnings
   bool jobAskedResolution = false;
-  std::string font = "Mincho";   // a -f keyword
+  const char* font = "Mincho";   // a -f keyword
   int steps = 1;
-  std::string inputCode = "auto";  // a -J word
+  const char* inputCode = "auto";  // a -J word
   std::vector<std::string> ranges;
 };
 
@@ -51,10 +51,13 @@ bool readNumber(std::string_view text, int low, int high, int* out) {
   return true;
 }
 
-struct Name {
+// A value's name in an option and what it stands for here.
+template <typename T>
+struct Named {
   const char* name;
-  const char* keyword;
+  T value;
 };
+using Name = Named<const char*>;
 
 // Paper: PPD names and PWG self-describing names to -p keywords. B4 and B5
 // are the JIS sizes, as in PPD files.
@@ -79,51 +82,74 @@ constexpr Name kInputCodes[] = {
     {"Auto", "auto"}, {"UTF8", "utf8"}, {"SJIS", "sjis"}, {"EUC", "euc"}, {"JIS", "jis"},
 };
 
-template <int N>
-const char* lookUp(std::string_view value, const Name (&table)[N]) {
-  for (const Name& n : table)
-    if (same(value, n.name)) return n.keyword;
+// Two-sided printing, by PPD choice and by IPP name.
+constexpr Named<Sides> kSides[] = {
+    {"None", Sides::oneSided},          {"DuplexNoTumble", Sides::longEdge},
+    {"DuplexTumble", Sides::shortEdge}, {"one-sided", Sides::oneSided},
+    {"two-sided-long-edge", Sides::longEdge}, {"two-sided-short-edge", Sides::shortEdge},
+};
+
+constexpr Named<int> kLevels[] = {{"LIPS2", 2}, {"LIPS3", 3}, {"LIPS4", 4}};
+
+// The entry of table that value names (letter case ignored), or null.
+template <typename T, int N>
+const T* lookUp(std::string_view value, const Named<T> (&table)[N]) {
+  for (const Named<T>& n : table)
+    if (same(value, n.name)) return &n.value;
   return nullptr;
+}
+
+// The parts of a value split at its commas: "1-3,7" is "1-3" and "7".
+std::vector<std::string> commaParts(const std::string& value) {
+  std::vector<std::string> parts;
+  for (size_t start = 0; start <= value.size();) {
+    size_t comma = value.find(',', start);
+    if (comma == std::string::npos) comma = value.size();
+    parts.push_back(value.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return parts;
 }
 
 // The dots per inch a LIPS level prints at (LIPS IV without its fine mode).
 int levelDpi(int level) { return level == 2 ? 240 : level == 3 ? 300 : 600; }
 
-// An option's value applied to the choices. Returns false when the value is
-// none the option knows; the caller then warns.
-using Apply = bool (*)(Choices&, const std::string& value, Warnings&);
+// An option applied to the choices. Returns false when its value is none the
+// option knows; the caller then warns.
+using Apply = bool (*)(Choices&, const CupsOption&, Warnings&);
 
-bool applyPaper(Choices& c, const std::string& value, Warnings&) {
-  const char* paper = lookUp(value, kPapers);
-  if (paper == nullptr) return false;
-  c.paper = paper;
+// An option whose value is a name in table, kept in the field.
+template <typename T, int N>
+bool applyNamed(const CupsOption& o, const Named<T> (&table)[N], T& field) {
+  const T* value = lookUp(o.value, table);
+  if (value == nullptr) return false;
+  field = *value;
   return true;
 }
 
+bool applyPaper(Choices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kPapers, c.paper); }
+
 // media: a size, and perhaps a source, split by commas.
-bool applyMedia(Choices& c, const std::string& value, Warnings& warnings) {
+bool applyMedia(Choices& c, const CupsOption& o, Warnings& warnings) {
   bool understood = false;
-  for (size_t start = 0; start <= value.size();) {
-    size_t comma = value.find(',', start);
-    if (comma == std::string::npos) comma = value.size();
-    const std::string part = value.substr(start, comma - start);
-    start = comma + 1;
+  for (const std::string& part : commaParts(o.value)) {
     if (part.empty()) continue;
-    if (const char* paper = lookUp(part, kPapers)) {
-      c.paper = paper;
+    if (const char* const* paper = lookUp(part, kPapers)) {
+      c.paper = *paper;
       understood = true;
-    } else if (const char* source = lookUp(part, kSources)) {
-      c.feed = source;
+    } else if (const char* const* source = lookUp(part, kSources)) {
+      c.feed = *source;
       understood = true;
-    } else if (value.find(',') != std::string::npos) {
-      warn(warnings, "media", part, "not a paper size or source of this printer; left out");
+    } else if (o.value.find(',') != std::string::npos) {
+      warn(warnings, o.name, part, "not a paper size or source of this printer; left out");
       understood = true;
     }
   }
   return understood;
 }
 
-bool applyLandscape(Choices& c, const std::string& value, Warnings&) {
+bool applyLandscape(Choices& c, const CupsOption& o, Warnings&) {
+  const std::string& value = o.value;
   if (same(value, "true") || same(value, "yes") || same(value, "on"))
     c.landscape = true;
   else if (same(value, "false") || same(value, "no") || same(value, "off"))
@@ -133,22 +159,18 @@ bool applyLandscape(Choices& c, const std::string& value, Warnings&) {
   return true;
 }
 
-bool applyOrientation(Choices& c, const std::string& value, Warnings& warnings) {
+bool applyOrientation(Choices& c, const CupsOption& o, Warnings& warnings) {
   int n = 0;
-  if (!readNumber(value, 3, 6, &n)) return false;
+  if (!readNumber(o.value, 3, 6, &n)) return false;
   c.landscape = n == 4 || n == 5;
-  if (n == 6) warn(warnings, "orientation-requested", value, "reverse portrait is not available; printing portrait");
+  if (n == 6) warn(warnings, o.name, o.value, "reverse portrait is not available; printing portrait");
   return true;
 }
 
 // page-ranges: "a-b", "a", "a-" and "-b", split by commas.
-bool applyPageRanges(Choices& c, const std::string& value, Warnings& warnings) {
+bool applyPageRanges(Choices& c, const CupsOption& o, Warnings& warnings) {
   std::vector<std::string> ranges;
-  for (size_t start = 0; start <= value.size();) {
-    size_t comma = value.find(',', start);
-    if (comma == std::string::npos) comma = value.size();
-    const std::string part = value.substr(start, comma - start);
-    start = comma + 1;
+  for (const std::string& part : commaParts(o.value)) {
     const size_t dash = part.find('-');
     const std::string first = part.substr(0, dash);
     const std::string last = dash == std::string::npos ? first : part.substr(dash + 1);
@@ -156,7 +178,7 @@ bool applyPageRanges(Choices& c, const std::string& value, Warnings& warnings) {
     const bool firstOk = first.empty() ? dash != std::string::npos : readNumber(first, 1, 999999, &a);
     const bool lastOk = last.empty() ? !first.empty() : readNumber(last, 1, 999999, &b);
     if (!firstOk || !lastOk || (!last.empty() && b < a)) {
-      warn(warnings, "page-ranges", part, "not a page range; left out");
+      warn(warnings, o.name, part, "not a page range; left out");
       continue;
     }
     if (dash == std::string::npos)
@@ -165,7 +187,7 @@ bool applyPageRanges(Choices& c, const std::string& value, Warnings& warnings) {
       ranges.push_back(std::to_string(a) + "-" + (last.empty() ? "" : std::to_string(b)));
   }
   if (ranges.size() > kMaxPageRanges) {
-    warn(warnings, "page-ranges", value,
+    warn(warnings, o.name, o.value,
          "more than " + std::to_string(kMaxPageRanges) + " ranges; the ones after that are left out");
     ranges.resize(kMaxPageRanges);
   }
@@ -174,47 +196,17 @@ bool applyPageRanges(Choices& c, const std::string& value, Warnings& warnings) {
   return true;
 }
 
-bool applyDuplex(Choices& c, const std::string& value, Warnings&) {
-  if (same(value, "None"))
-    c.sides = Sides::oneSided;
-  else if (same(value, "DuplexNoTumble"))
-    c.sides = Sides::longEdge;
-  else if (same(value, "DuplexTumble"))
-    c.sides = Sides::shortEdge;
-  else
-    return false;
-  c.sidesAsked = "Duplex=" + value;
+bool applySides(Choices& c, const CupsOption& o, Warnings&) {
+  if (!applyNamed(o, kSides, c.sides)) return false;
+  c.sidesAsked = o.name + "=" + o.value;
   return true;
 }
 
-bool applySides(Choices& c, const std::string& value, Warnings&) {
-  if (same(value, "one-sided"))
-    c.sides = Sides::oneSided;
-  else if (same(value, "two-sided-long-edge"))
-    c.sides = Sides::longEdge;
-  else if (same(value, "two-sided-short-edge"))
-    c.sides = Sides::shortEdge;
-  else
-    return false;
-  c.sidesAsked = "sides=" + value;
-  return true;
-}
-
-bool applyLevel(Choices& c, const std::string& value, Warnings&) {
-  if (same(value, "LIPS2"))
-    c.level = 2;
-  else if (same(value, "LIPS3"))
-    c.level = 3;
-  else if (same(value, "LIPS4"))
-    c.level = 4;
-  else
-    return false;
-  return true;
-}
+bool applyLevel(Choices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kLevels, c.level); }
 
 // "1200dpi" or "1200x1200dpi"; both directions the same.
-bool applyResolution(Choices& c, const std::string& value, Warnings&) {
-  std::string_view v = value;
+bool applyResolution(Choices& c, const CupsOption& o, Warnings&) {
+  std::string_view v = o.value;
   if (v.size() < 4 || !same(v.substr(v.size() - 3), "dpi")) return false;
   v.remove_suffix(3);
   const size_t x = v.find('x');
@@ -222,41 +214,26 @@ bool applyResolution(Choices& c, const std::string& value, Warnings&) {
   if (!readNumber(v.substr(0, x), 1, 9600, &across)) return false;
   if (x != std::string_view::npos && (!readNumber(v.substr(x + 1), 1, 9600, &down) || down != across)) return false;
   c.dpi = across;
-  c.resolutionAsked = value;
+  c.resolutionAsked = o.name + "=" + o.value;
   return true;
 }
 
-bool applyInputSlot(Choices& c, const std::string& value, Warnings&) {
-  const char* feed = lookUp(value, kSources);
-  if (feed == nullptr) return false;
-  c.feed = feed;
-  return true;
-}
+bool applyInputSlot(Choices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kSources, c.feed); }
 
-bool applyFont(Choices& c, const std::string& value, Warnings&) {
-  const char* font = lookUp(value, kFonts);
-  if (font == nullptr) return false;
-  c.font = font;
-  return true;
-}
+bool applyFont(Choices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kFonts, c.font); }
 
-bool applySteps(Choices& c, const std::string& value, Warnings& warnings) {
+bool applySteps(Choices& c, const CupsOption& o, Warnings& warnings) {
   int n = 0;
-  if (!readNumber(value, 1, 999, &n)) return false;
+  if (!readNumber(o.value, 1, 999, &n)) return false;
   if (n > 4) {
-    warn(warnings, "columns", value, "at most 4 columns; printing 4");
+    warn(warnings, o.name, o.value, "at most 4 columns; printing 4");
     n = 4;
   }
   c.steps = n;
   return true;
 }
 
-bool applyInputCode(Choices& c, const std::string& value, Warnings&) {
-  const char* code = lookUp(value, kInputCodes);
-  if (code == nullptr) return false;
-  c.inputCode = code;
-  return true;
-}
+bool applyInputCode(Choices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kInputCodes, c.inputCode); }
 
 struct Rule {
   const char* name;
@@ -269,7 +246,7 @@ constexpr Rule kRules[] = {
     {"landscape", applyLandscape},
     {"orientation-requested", applyOrientation},
     {"page-ranges", applyPageRanges},
-    {"Duplex", applyDuplex},
+    {"Duplex", applySides},
     {"sides", applySides},
     {"LIPSLevel", applyLevel},
     {"Resolution", applyResolution},
@@ -302,7 +279,7 @@ bool asksForNothing(const CupsOption& o) {
       {"fit-to-page", "false"},         {"mirror", "false"},
   };
   for (const Name& n : kNothing)
-    if (same(o.name, n.name) && (n.keyword == nullptr || same(o.value, n.keyword))) return true;
+    if (same(o.name, n.name) && (n.value == nullptr || same(o.value, n.value))) return true;
   return false;
 }
 
@@ -313,7 +290,7 @@ void apply(Choices& c, const CupsOption& o, Warnings& warnings, bool fromQueue) 
     if (!fromQueue && !asksForNothing(o)) warn(warnings, o.name, o.value, "not an option of this printer; ignored");
     return;
   }
-  if (!rule->apply(c, o.value, warnings)) {
+  if (!rule->apply(c, o, warnings)) {
     warn(warnings, o.name, o.value, "not a value this printer takes; ignored");
     return;
   }
@@ -338,9 +315,9 @@ void checkAgainstLevel(Choices& c, Warnings& warnings) {
   }
   const std::string printing = "; printing at " + std::to_string(levelDpi(c.level)) + " dpi";
   if (c.dpi == 1200)
-    warnings.push_back("Resolution=" + c.resolutionAsked + ": needs LIPSLevel=LIPS4" + printing);
+    warnings.push_back(c.resolutionAsked + ": needs LIPSLevel=LIPS4" + printing);
   else
-    warnings.push_back("Resolution=" + c.resolutionAsked + ": not the resolution of LIPSLevel=LIPS" +
+    warnings.push_back(c.resolutionAsked + ": not the resolution of LIPSLevel=LIPS" +
                        std::to_string(c.level) + printing);
   c.dpi = 0;
 }
