@@ -32,11 +32,11 @@ TextOutput jobOutput;
 
 // What the filter was doing, for the message of a failure: the options
 // being parsed, or the text being read.
-std::string currentTask;
+std::string workingOn;
 
 [[noreturn]] void failJob(int code) {
   if (code >= 0) errno = code;
-  std::fprintf(stderr, "ERROR: %s: %s: %s\n", kFilterName, currentTask.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "ERROR: %s: %s: %s\n", kFilterName, workingOn.c_str(), std::strerror(errno));
   std::exit(1);
 }
 
@@ -47,10 +47,10 @@ void parsePass(const TextJobPlan& plan, size_t pass) {
   words.insert(words.end(), plan.words.begin(), plan.words.end());
   if (pass < plan.pageRanges.size()) words.insert(words.end(), {"-r", plan.pageRanges[pass]});
   std::vector<char*> argv;
-  currentTask = "options";
+  workingOn = "options";
   for (std::string& w : words) {
     argv.push_back(w.data());
-    if (argv.size() > 1) currentTask += " " + w;
+    if (argv.size() > 1) workingOn += " " + w;
   }
   argv.push_back(nullptr);
   parseOptions(static_cast<int>(words.size()), argv.data(), 0);
@@ -115,7 +115,7 @@ bool isRawContentType(const char* contentType) {
 int printTextJob(const TextJobPlan& plan, const char* path, const PrinterHandle& out) {
   const size_t passes = plan.pageRanges.empty() ? 1 : plan.pageRanges.size();
   parsePass(plan, 0);
-  currentTask = path != nullptr ? path : "standard input";
+  workingOn = path != nullptr ? path : "standard input";
   if (path != nullptr) {
     if (inputFile.open(path) < 0) return -1;
   } else {
@@ -129,7 +129,7 @@ int printTextJob(const TextJobPlan& plan, const char* path, const PrinterHandle&
   for (size_t pass = 0; pass < passes; ++pass) {
     if (pass > 0) {
       parsePass(plan, pass);
-      currentTask = path != nullptr ? path : "standard input";
+      workingOn = path != nullptr ? path : "standard input";
       if (inputFile.rewind() < 0) return -1;
       if (sheetInUse) {
         putPrinterByte('\f', out);
@@ -160,7 +160,7 @@ int runTextToLips(int argc, char** argv, const FilterEnvironment& environment) {
   const char* path = argc == 7 ? argv[6] : nullptr;
 
   if (isRawContentType(environment.contentType)) {
-    currentTask = path != nullptr ? path : "standard input";
+    workingOn = path != nullptr ? path : "standard input";
     if (copyUnchanged(path, 1) < 0) failJob(-1);
     return 0;
   }
@@ -172,7 +172,7 @@ int runTextToLips(int argc, char** argv, const FilterEnvironment& environment) {
   const PrinterHandle out = streamHandle(jobOutput);
   if (printTextJob(plan, path, out) < 0) failJob(-1);
   reportGetaMarks(argv[3]);
-  currentTask = "standard output";
+  workingOn = "standard output";
   if (closeJobOutput(out) < 0) failJob(-1);
   return 0;
 }
