@@ -10,6 +10,7 @@ packages="
   libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-motoya-l-maruberi
   poppler-utils paps
+  groff-base man-db
 "
 
 missing=""
