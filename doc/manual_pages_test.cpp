@@ -57,17 +57,17 @@ Letters lettersIn(const std::vector<std::string>& tags, const std::regex& patter
   return letters;
 }
 
-// The printable ASCII characters, the candidates for a markup letter.
-std::vector<char> printable() {
-  std::vector<char> all;
-  for (char c = ' '; c <= '~'; ++c) all.push_back(c);
-  return all;
-}
-
-// Fresh state at the defaults, markup on with the prefix '\'.
-void startWithMarkup() {
-  resetAllState();
-  parseLine("-C \\");
+// The printable ASCII characters for which `is` holds, each asked in fresh
+// state at the defaults with markup on and the prefix '\'.
+template <typename Test>
+Letters lettersWhere(Test is) {
+  Letters letters;
+  for (char c = ' '; c <= '~'; ++c) {
+    resetAllState();
+    parseLine("-C \\");
+    if (is(static_cast<unsigned char>(c))) letters.insert(c);
+  }
+  return letters;
 }
 
 TEST(ManualPages, EveryOptionLetterOfTheParser) {
@@ -81,33 +81,22 @@ TEST(ManualPages, EveryOptionLetterOfTheParser) {
 // A command letter is what the reader takes after the prefix and '{' as
 // the letter of an open command.
 TEST(ManualPages, EveryInTextCommandLetter) {
-  Letters inCode;
-  for (const char c : printable()) {
-    startWithMarkup();
-    for (const char b : {'\\', '{', c}) composeByte(static_cast<unsigned char>(b), dryRunHandle);
-    if (settings.decoration.commandLetter == c) inCode.insert(c);
-  }
+  const Letters inCode = lettersWhere([](int c) {
+    for (const int b : {int{'\\'}, int{'{'}, c}) composeByte(b, dryRunHandle);
+    return settings.decoration.commandLetter == c;
+  });
   const std::vector<std::string> tags = itemTags(manPageSource("zeraf.1"), "Commands");
   expectSameLetters(inCode, lettersIn(tags, std::regex(R"(\\\{(.))")), "in-text command letters");
 }
 
 TEST(ManualPages, EveryDecorationLetter) {
-  Letters inCode;
-  for (const char c : printable()) {
-    startWithMarkup();
-    if (runDecoration(static_cast<unsigned char>(c), dryRunHandle)) inCode.insert(c);
-  }
+  const Letters inCode = lettersWhere([](int c) { return runDecoration(c, dryRunHandle); });
   const std::vector<std::string> tags = itemTags(manPageSource("zeraf.1"), "Decorations");
   expectSameLetters(inCode, lettersIn(tags, std::regex(R"(^\\(.))")), "decoration letters");
 }
 
 TEST(ManualPages, EveryHeaderDirective) {
-  Letters inCode;
-  for (const char c : printable()) {
-    startWithMarkup();
-    if (expandFieldDirective(static_cast<unsigned char>(c), dryRunHandle) != static_cast<unsigned char>(c))
-      inCode.insert(c);
-  }
+  const Letters inCode = lettersWhere([](int c) { return expandFieldDirective(c, dryRunHandle) != c; });
   const std::vector<std::string> tags = itemTags(manPageSource("zeraf.1"), "HEADERS AND FOOTERS");
   expectSameLetters(inCode, lettersIn(tags, std::regex("^%(.)")), "header and footer directives");
 }
