@@ -11,6 +11,7 @@ packages="
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-motoya-l-maruberi
   poppler-utils paps
   cups-daemon cups-client
+  groff-base man-db
 "
 
 missing=""
