@@ -38,19 +38,6 @@ inline void pushBackInputByte(int c) {
     inputFile.pushBack(c);
 }
 
-// The input bytes that follow, as the decoder would read them, for a reader
-// that takes several at once; CR and Ctrl-Z may be among them as they stand
-// in the file, and must not be taken so. Then the taking of n of them.
-inline size_t bufferedInput(const unsigned char** bytes) {
-  return engine.file.utf8 ? utf8Input.buffered(bytes) : inputFile.buffered(bytes);
-}
-inline void skipInput(size_t n) {
-  if (engine.file.utf8)
-    utf8Input.skip(n);
-  else
-    inputFile.skip(n);
-}
-
 // Case conversion of a name shown in headers: ASCII letters only; the other
 // bytes of a UTF-8 name, and both bytes of a Shift JIS double-byte character
 // in any other, are left as they are.

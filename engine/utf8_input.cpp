@@ -1,5 +1,8 @@
 #include "engine/utf8_input.h"
 
+#include "engine/jis.h"
+#include "settings/settings.h"
+
 Utf8Input utf8Input;
 
 namespace {
@@ -41,38 +44,33 @@ void Utf8Input::put(std::uint16_t code) {
 
 bool Utf8Input::refill() {
   position_ = length_ = 0;
-  while (length_ < kChunk) {
-    // Straight from the input's buffer: ASCII but CR and Ctrl-Z, and the
-    // three-byte characters, neither overlong (E0) nor surrogates (ED), of
-    // every kana and kanji.
-    const unsigned char* in;
-    const size_t available = source_->buffered(&in);
-    size_t i = 0;
-    while (i < available && length_ < kChunk) {
-      const unsigned char b = in[i];
-      if (b < 0x80) {
-        if (b == '\r' || b == 0x1A) break;
-        converted_[length_++] = b;
-        ++i;
-      } else if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < available && (in[i + 1] & 0xC0) == 0x80 &&
-                 (in[i + 2] & 0xC0) == 0x80) {
-        put(table_[(b & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F)]);
-        i += 3;
-      } else {
-        break;
+  const int b = source_->getByte();
+  if (b == TextInput::kEndOfText) return false;
+  if (b < 0x80)
+    converted_[length_++] = static_cast<unsigned char>(b);
+  else
+    put(readUtf8Character(b, *source_));
+  return true;
+}
+
+const std::uint16_t* jisTable() {
+  struct Table {
+    std::uint16_t codes[0x10000];
+    Table() {
+      const std::uint16_t* sjis = jisSjisTable();
+      for (size_t c = 0; c < 0x10000; ++c) {
+        const std::uint16_t code = sjis[c];
+        if (code <= 0xFF) {
+          codes[c] = code;
+          continue;
+        }
+        const JisPair pair = toJisPair(kCodeShiftJis, code >> 8, code & 0xFF);
+        codes[c] = static_cast<std::uint16_t>(pair.row << 8 | pair.cell);
       }
     }
-    source_->skip(i);
-    if (length_ >= kChunk) break;
-    // Everything else a byte at a time, through the input's own reading.
-    const int b = source_->getByte();
-    if (b == TextInput::kEndOfText) break;
-    if (b < 0x80)
-      converted_[length_++] = static_cast<unsigned char>(b);
-    else
-      put(readUtf8Character(b, *source_));
-  }
-  return length_ > 0;
+  };
+  static const Table table;
+  return table.codes;
 }
 
 std::string sjisFromUtf8Text(std::string_view utf8, long* replaced) {

@@ -69,9 +69,11 @@ struct StringSource {
   }
 };
 
-// The input file's text through the layer, converted a few kilobytes at a
-// time, with its own push-back of the converted bytes (the decoder gives
-// back what it read ahead).
+// The input file's text through the layer, a character at a time, with its
+// own push-back of the converted bytes (the decoder gives back what it read
+// ahead). The plain run of the placement stage converts the common
+// characters itself, straight from the input file's buffer, whenever the
+// layer holds nothing (drained()).
 class Utf8Input {
  public:
   // Starts a text: source is at its first byte. Drops a byte-order mark and
@@ -99,15 +101,17 @@ class Utf8Input {
     return length_ - position_;
   }
   void skip(size_t n) { position_ += n; }
+  // True when nothing converted or given back waits: the text goes on at
+  // the input file's own position.
+  bool drained() const { return pushedCount_ == 0 && position_ == length_; }
 
   // Characters of the text so far that became the geta mark.
   long replacedCount() const { return replaced_; }
 
  private:
   static constexpr int kPushbackCapacity = TextInput::kPushbackCapacity;
-  static constexpr size_t kChunk = 4096;
 
-  // Converts the next piece of the text. Returns false at its end.
+  // Converts the next character of the text. Returns false at its end.
   bool refill();
   void put(std::uint16_t code);
 
@@ -118,10 +122,14 @@ class Utf8Input {
   int pushedCount_ = 0;
   size_t position_ = 0;
   size_t length_ = 0;
-  unsigned char converted_[kChunk + 2] = {};
+  unsigned char converted_[2] = {};  // one character in Shift JIS
 };
 
 extern Utf8Input utf8Input;
+
+// jisSjisTable() with JIS row and cell (row << 8 | cell) in place of each
+// double-byte Shift JIS code; single bytes as they are.
+const std::uint16_t* jisTable();
 
 // A whole UTF-8 text (a header, a file name) as Shift JIS, with the geta
 // mark for what does not convert; *replaced, when given, counts those.

@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -76,16 +78,21 @@ struct JisTable {
   JisTable() {
     for (char32_t c = 0; c < 0x80; ++c) codes[c] = static_cast<std::uint16_t>(c);
     for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) codes[c] = static_cast<std::uint16_t>(c - 0xFF61 + 0xA1);
+    std::vector<std::uint16_t> sjis;
+    std::string euc, sjisBytes;
     for (int row = 1; row <= 94; ++row) {
       if (!isJisX0208Row(row)) continue;
       for (int cell = 1; cell <= 94; ++cell) {
-        const std::uint16_t sjis = sjisOfJis(row, cell);
-        const char euc[2] = {static_cast<char>(0xA0 + row), static_cast<char>(0xA0 + cell)};
-        const char sjisBytes[2] = {static_cast<char>(sjis >> 8), static_cast<char>(sjis & 0xFF)};
-        add(euc, "EUC-JP", sjis);
-        add(sjisBytes, kSjisCharsets[0], sjis);
+        const std::uint16_t code = sjisOfJis(row, cell);
+        sjis.push_back(code);
+        euc += static_cast<char>(0xA0 + row);
+        euc += static_cast<char>(0xA0 + cell);
+        sjisBytes += static_cast<char>(code >> 8);
+        sjisBytes += static_cast<char>(code & 0xFF);
       }
     }
+    add(euc, "EUC-JP", sjis);
+    add(sjisBytes, kSjisCharsets[0], sjis);
     // Look-alikes that neither mapping gives.
     codes[0x00A5] = codes[0xFFE5];  // yen sign
     codes[0x203E] = codes[0xFFE3];  // overline
@@ -93,12 +100,31 @@ struct JisTable {
     if (codes[0x2015] == 0) codes[0x2015] = codes[0x2014];
   }
 
-  void add(const char in[2], const char* charset, std::uint16_t sjis) {
-    char utf8[8];
-    const std::size_t n = convertOne("UTF-8", charset, in, 2, utf8, sizeof utf8);
-    if (n == 0) return;
-    const char32_t c = decodeUtf8(utf8, n);
-    if (c >= 0x80 && c < 0x10000 && codes[c] == 0) codes[c] = sjis;
+  // Converts the two-byte characters of pairs in one go, and takes their
+  // Unicode form for each code of sjis that has none yet. A pair the charset
+  // does not have is stepped over.
+  void add(const std::string& pairs, const char* charset, const std::vector<std::uint16_t>& sjis) {
+    iconv_t cd = converter("UCS-4LE", charset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::vector<unsigned char> unicode(pairs.size() * 2);  // four bytes a pair
+    char* in = const_cast<char*>(pairs.data());
+    std::size_t inLeft = pairs.size();
+    char* out = reinterpret_cast<char*>(unicode.data());
+    std::size_t outLeft = unicode.size();
+    while (inLeft > 0) {
+      if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
+      if (errno != EILSEQ && errno != EINVAL) return;
+      // No such character: four zero bytes in its place.
+      std::memset(out, 0, 4);
+      in += 2, inLeft -= 2;
+      out += 4, outLeft -= 4;
+    }
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+      const unsigned char* u = &unicode[4 * i];
+      const char32_t c = u[0] | u[1] << 8 | u[2] << 16 | static_cast<char32_t>(u[3]) << 24;
+      if (c >= 0x80 && c < 0x10000 && codes[c] == 0) codes[c] = sjis[i];
+    }
   }
 };
 
