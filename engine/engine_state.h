@@ -68,6 +68,9 @@ struct PlacementState {
   int16_t lineWidth = 0;       // columns used by the line so far
   int16_t pairSecondByte = 0;  // JIS cell byte of the double-byte character being placed
   int16_t halfLineState = 0;   // 1 after an odd number of half line feeds
+  // False: every byte goes through the stages, none through the plain run
+  // (for tests that hold the two side by side).
+  bool plainRuns = true;
 };
 
 // Where the line goes on the paper.

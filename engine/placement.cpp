@@ -325,7 +325,7 @@ size_t placePlainCharacters(const unsigned char* in, size_t available, Character
 
 void placePlainRun(const PrinterHandle&) {
   const DecorationState& d = settings.decoration;
-  if (d.commandLetter != 0 || d.horizontalPairPending || engine.page.fieldMode || engine.reader.heldByte != 0 ||
+  if (!engine.placement.plainRuns || d.commandLetter != 0 || d.horizontalPairPending || engine.page.fieldMode || engine.reader.heldByte != 0 ||
       geometry.stepColumns == 0 || extraColumn() != 0 || engine.decoder.byteState == 1)
     return;
   const unsigned char* in = nullptr;
