@@ -202,7 +202,7 @@ int decodeUndecided(int b, const PrinterHandle& h) {
     syncPrinterRomanSet(h);
     return kConsumed;
   }
-  const int16_t hint = settings.kanjiCode == kCodeEuc ? kCodeEuc : kCodeShiftJis;
+  const int16_t hint = textKanjiCode() == kCodeEuc ? kCodeEuc : kCodeShiftJis;
   const auto c = static_cast<unsigned char>(b);
   for (const DecidingRow& row : kDecidingRows) {
     if (row.hint != hint || !row.matches(c)) continue;
@@ -342,14 +342,14 @@ int readSingleByteDesignation(int b) {
 
 void syncPrinterKanjiSet(const PrinterHandle& h) {
   DecoderState& decoder = engine.decoder;
-  if (settings.kanjiCode != kCodeJis || decoder.printerKanjiSet == decoder.inputKanjiSet) return;
+  if (textKanjiCode() != kCodeJis || decoder.printerKanjiSet == decoder.inputKanjiSet) return;
   decoder.printerKanjiSet = decoder.inputKanjiSet;
   printToLine(h, ESC "$*,%1d", decoder.printerKanjiSet ? 2 : 0);
 }
 
 void syncPrinterRomanSet(const PrinterHandle& h) {
   DecoderState& decoder = engine.decoder;
-  if (settings.kanjiCode != kCodeJis || decoder.printerRomanSet == decoder.inputRomanSet) return;
+  if (textKanjiCode() != kCodeJis || decoder.printerRomanSet == decoder.inputRomanSet) return;
   decoder.printerRomanSet = decoder.inputRomanSet;
   printToLine(h, ESC "(%c", decoder.printerRomanSet ? 'J' : 'B');
 }

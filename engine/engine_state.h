@@ -19,6 +19,11 @@ struct InputFileState {
   std::string inputFileName;   // name part of the path, or "( STDIN )"
   std::string inputDirectory;  // absolute directory; empty for standard input
   FileStatus inputFileStatus;  // size in bytes, modification time
+  // The code the file is in when settings.kanjiCode is auto: decided from
+  // its first bytes, kept for the file (kCodeShiftJis .. kCodeUtf8).
+  int16_t decidedCode = 1;
+  // True while the text goes through the UTF-8 layer (set for each pass).
+  bool utf8 = false;
 };
 
 // Bits of DecoderState::jisShift, used while a JIS text is decoded.
@@ -63,6 +68,9 @@ struct PlacementState {
   int16_t lineWidth = 0;       // columns used by the line so far
   int16_t pairSecondByte = 0;  // JIS cell byte of the double-byte character being placed
   int16_t halfLineState = 0;   // 1 after an odd number of half line feeds
+  // False: every byte goes through the stages, none through the plain run
+  // (for tests that hold the two side by side).
+  bool plainRuns = true;
 };
 
 // Where the line goes on the paper.

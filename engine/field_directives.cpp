@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/decoration.h"
+#include "engine/jis.h"
 #include "engine/placement.h"
+#include "engine/utf8_input.h"
 #include "platform/clock.h"
 #include "settings/settings.h"
 
@@ -67,10 +69,29 @@ void placeNumber(int32_t value, NumberStyle style, const PrinterHandle& h) {
   placeText(h, suppress ? "%2ld" : "%02ld", n);
 }
 
-// Text from outside (names, directories) byte by byte as it is: a '%' or a
-// '|' in it is no directive and no separator.
-void placeLiteral(const std::string& text, const PrinterHandle& h) {
-  for (const char c : text) placeByte(static_cast<unsigned char>(c), h);
+// A name from the file system, which keeps names in UTF-8, as the
+// characters it shows whatever the code of the text: ASCII byte by byte as
+// it is (a '%' or a '|' is no directive and no separator), JIS characters as
+// double-byte characters between the shifts, half-width katakana as single
+// bytes, and the geta mark for the rest.
+void placeName(const std::string& name, const PrinterHandle& h) {
+  const std::string sjis = sjisFromUtf8Text(name);
+  bool inKanji = false;
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    const auto b = static_cast<unsigned char>(sjis[i]);
+    if (isSjisLeadByte(b) && i + 1 < sjis.size()) {
+      if (!inKanji) beginKanji(h);
+      inKanji = true;
+      const JisPair pair = toJisPair(kCodeShiftJis, b, static_cast<unsigned char>(sjis[++i]));
+      const char jis[2] = {static_cast<char>(pair.row), static_cast<char>(pair.cell)};
+      placeJisCharacter(jis, h);
+      continue;
+    }
+    if (inKanji) endKanji(h);
+    inKanji = false;
+    placeByte(b, h);
+  }
+  if (inKanji) endKanji(h);
 }
 
 void placeDayKanji(int weekday, const PrinterHandle& h) {
@@ -126,8 +147,8 @@ int expandFieldDirective(int letter, const PrinterHandle& h) {
     case 'M': placeNumber(t.tm_min, NumberStyle::twoDigit, h); break;
     case 'S': placeNumber(t.tm_sec, NumberStyle::twoDigit, h); break;
     case 's': placeNumber(engine.file.inputFileStatus.size, NumberStyle::plain, h); break;
-    case 'f': placeLiteral(engine.file.inputFileName, h); break;
-    case 'F': placeLiteral(engine.file.inputDirectory, h); break;
+    case 'f': placeName(engine.file.inputFileName, h); break;
+    case 'F': placeName(engine.file.inputDirectory, h); break;
     case 't': placeFileTime(h); break;
     case 'p': placeNumber(engine.page.pageIndex + firstPage, NumberStyle::plain, h); break;
     case 'P': placeNumber(engine.job.totalPages + firstPage, NumberStyle::plain, h); break;

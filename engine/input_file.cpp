@@ -1,5 +1,6 @@
 #include "engine/input_file.h"
 
+#include "engine/code_guess.h"
 #include "engine/engine_state.h"
 #include "platform/error_exit.h"
 #include "platform/paths.h"
@@ -9,9 +10,10 @@
 TextInput inputFile;
 
 void convertNameCase(std::string& name, bool upper, bool lower) {
+  const bool utf8 = isValidUtf8(name);
   for (size_t i = 0; i < name.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
-    if (isSjisLeadByte(c) && i + 1 < name.size()) {
+    if (!utf8 && isSjisLeadByte(c) && i + 1 < name.size()) {
       ++i;  // a kanji: its second byte may look like a letter
       continue;
     }
@@ -21,7 +23,14 @@ void convertNameCase(std::string& name, bool upper, bool lower) {
   }
 }
 
-void setInputFile(const char* path, const TextInput& stream) {
+int16_t textKanjiCode() { return settings.kanjiCode == kCodeAuto ? engine.file.decidedCode : settings.kanjiCode; }
+
+void startInputText() {
+  engine.file.utf8 = textKanjiCode() == kCodeUtf8;
+  if (engine.file.utf8) utf8Input.restart(inputFile);
+}
+
+void setInputFile(const char* path, TextInput& stream) {
   InputFileState& facts = engine.file;
   if (path == nullptr) {
     facts.inputFileName = "( STDIN )";
@@ -52,4 +61,10 @@ void setInputFile(const char* path, const TextInput& stream) {
   convertNameCase(facts.inputFileName, upper, lower);
   convertNameCase(facts.inputDirectory, upper, lower);
   if (stream.status(&facts.inputFileStatus) < 0) reportError(-1);
+  if (settings.kanjiCode == kCodeAuto) {
+    const unsigned char* start;
+    bool wholeText;
+    const size_t length = stream.lookAhead(&start, &wholeText);
+    facts.decidedCode = guessKanjiCode(start, length, wholeText);
+  }
 }

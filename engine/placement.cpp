@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "engine/input_file.h"
 #include "engine/jis.h"
 #include "engine/keisen.h"
 #include "engine/kinsoku.h"
@@ -163,6 +164,186 @@ void placeComposedByte(int b, const PrinterHandle& h) {
   reader.heldByte = 0;
   decoder.byteState = 2;
   placeByte(pair.cell, h);
+}
+
+namespace {
+
+// One character of a plain run, as the decoder would hand it on in Shift
+// JIS: a tab, a single byte, or a double-byte pair (jisPair: its JIS row and
+// cell already); `length` input bytes.
+struct PlainCharacter {
+  enum Kind : uint8_t { stop, tab, single, pair, jisPair } kind = stop;
+  unsigned char first = 0;
+  unsigned char second = 0;
+  int length = 0;
+};
+
+// Shift JIS input as it stands in the buffer.
+struct ShiftJisCharacters {
+  PlainCharacter operator()(const unsigned char* in, size_t i, size_t available) const {
+    const unsigned char c = in[i];
+    if (c == '\t') return {PlainCharacter::tab, c, 0, 1};
+    if ((c >= 0x20 && c <= 0x7E) || isHalfWidthKatakana(c)) return {PlainCharacter::single, c, 0, 1};
+    if (isSjisLeadByte(c) && i + 1 < available) {
+      const unsigned char trail = in[i + 1];
+      if (trail >= 0x40 && trail <= 0xFC) return {PlainCharacter::pair, c, trail, 2};
+    }
+    return {};
+  }
+};
+
+// UTF-8 input, converted on the way as the UTF-8 layer converts it; a
+// character without a JIS code, and anything unusual, is left to the layer.
+struct Utf8Characters {
+  const std::uint16_t* table;  // jisTable()
+
+  PlainCharacter operator()(const unsigned char* in, size_t i, size_t available) const {
+    const unsigned char c = in[i];
+    if (c < 0x80) {
+      if (c == '\t') return {PlainCharacter::tab, c, 0, 1};
+      if (c >= 0x20 && c <= 0x7E) return {PlainCharacter::single, c, 0, 1};
+      return {};
+    }
+    std::uint16_t code = 0;
+    int length = 0;
+    if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < available && (in[i + 1] & 0xC0) == 0x80 &&
+        (in[i + 2] & 0xC0) == 0x80) {
+      code = table[(c & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F)];
+      length = 3;
+    } else if (c >= 0xC2 && c <= 0xDF && i + 1 < available && (in[i + 1] & 0xC0) == 0x80) {
+      code = table[(c & 0x1F) << 6 | (in[i + 1] & 0x3F)];
+      length = 2;
+    }
+    if (code == 0) return {};
+    if (code <= 0xFF) return {PlainCharacter::single, static_cast<unsigned char>(code), 0, length};
+    return {PlainCharacter::jisPair, static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF),
+            length};
+  }
+};
+
+// The second Shift JIS byte of a pair, the byte the decoder saw last.
+unsigned char lastTrail(const PlainCharacter& ch) {
+  if (ch.kind == PlainCharacter::pair) return ch.second;
+  const unsigned char row = ch.first;
+  const unsigned char cell = ch.second;
+  // JIS to Shift JIS: odd rows take cells 0x40..0x9E, even rows 0x9F..0xFC.
+  if (row & 1) return static_cast<unsigned char>(cell + (cell < 0x60 ? 0x1F : 0x20));
+  return static_cast<unsigned char>(cell + 0x7E);
+}
+
+// The run itself over the bytes in, whose characters next tells; returns
+// how many input bytes it placed.
+template <class Characters>
+size_t placePlainCharacters(const unsigned char* in, size_t available, Characters next) {
+  DecoderState& decoder = engine.decoder;
+  ReaderState& reader = engine.reader;
+  PlacementState& placement = engine.placement;
+  LineState& line = engine.line;
+  // The bytes go straight into the line buffer, which never fills here (a
+  // full buffer flushes the line), and never after an ESC (a K, L or M after
+  // it would end the line).
+  unsigned char* const out = line.lineBuffer;
+  int count = line.lineBufferCount;
+  if (count > 0 && out[count - 1] == 0x1B) return 0;
+  // Below these widths no byte wraps, whatever kinsoku says of it: a closing
+  // mark may take one more cell, an opening mark one cell less.
+  const int limit = geometry.stepColumns - (settings.indentLeft + settings.indentRight);
+  const int roomSingle = limit - 1;
+  const int roomDouble = limit - 3;
+  const int prefix = settings.commandPrefix;
+  const int tab = settings.tabWidth > 0 ? settings.tabWidth : 0;
+  // Undecided, EUC and Shift JIS text read printable ASCII alike; JIS maps
+  // it after SO. Half-width katakana and pairs only in decided Shift JIS.
+  const bool asciiPlain = decoder.detectedCode != kCodeJis;
+  const bool sjis = decoder.detectedCode == kCodeShiftJis;
+  const bool joinKeisen = settings.keisenJoin != 0;
+  // Kept in registers while the loop runs (every store into the buffer could
+  // otherwise alias them), and put back at its end.
+  int width = placement.lineWidth;
+  int byteState = decoder.byteState;
+  int lastCell = -1;
+  PlainCharacter last;
+  size_t i = 0;
+  while (i < available) {
+    const PlainCharacter ch = next(in, i, available);
+    if (ch.kind == PlainCharacter::stop) break;
+    if (ch.kind == PlainCharacter::tab) {
+      // Spaces up to the next tab stop, at most two tab widths of them.
+      const int most = tab > 0 ? 2 * tab : 1;
+      if (!asciiPlain || prefix == ' ' || width + most >= roomSingle || count + most + 1 >= LineState::kSize) break;
+      if (byteState == 2) {
+        if (!sjis) break;
+        out[count++] = kShiftIn;  // out of double-byte mode
+        byteState = 0;
+      }
+      for (int spaces = 0; spaces == 0 || (spaces < most && width % tab != 0); ++spaces) {
+        out[count++] = ' ';
+        ++width;
+      }
+    } else if (count + 4 >= LineState::kSize) {
+      break;
+    } else if (ch.kind == PlainCharacter::single) {
+      const unsigned char c = ch.first;
+      if (!(c <= 0x7E ? asciiPlain : sjis) || c == prefix || width >= roomSingle) break;
+      if (byteState == 2) {
+        if (!sjis) break;
+        out[count++] = kShiftIn;
+        byteState = 0;
+      }
+      out[count++] = c;
+      ++width;
+    } else {
+      if (!sjis || width >= roomDouble) break;
+      JisPair pair = ch.kind == PlainCharacter::jisPair ? JisPair{ch.first, ch.second}
+                                                        : toJisPair(kCodeShiftJis, ch.first, ch.second);
+      if (joinKeisen && isKeisenCode(pair.row, pair.cell)) break;
+      if (byteState == 0) {
+        out[count++] = 0x1B;  // LS2: into double-byte mode
+        out[count++] = 'n';
+        byteState = 2;
+      }
+      if (!isJisByte(pair.row) || !isJisByte(pair.cell)) pair = kGetaMark;
+      out[count++] = pair.row;
+      out[count++] = pair.cell;
+      lastCell = pair.cell;
+      width += 2;
+    }
+    last = ch;
+    i += static_cast<size_t>(ch.length);
+  }
+  if (i == 0) return 0;
+  line.lineBufferCount = static_cast<int16_t>(count);
+  placement.lineWidth = static_cast<int16_t>(width);
+  if (lastCell >= 0) placement.pairSecondByte = static_cast<int16_t>(lastCell);
+  decoder.byteState = static_cast<int16_t>(byteState);
+  reader.previousByte = last.kind == PlainCharacter::single || last.kind == PlainCharacter::tab ? last.first
+                                                                                              : lastTrail(last);
+  return i;
+}
+
+}  // namespace
+
+void placePlainRun(const PrinterHandle&) {
+  const DecorationState& d = settings.decoration;
+  if (!engine.placement.plainRuns || d.commandLetter != 0 || d.horizontalPairPending || engine.page.fieldMode || engine.reader.heldByte != 0 ||
+      geometry.stepColumns == 0 || extraColumn() != 0 || engine.decoder.byteState == 1)
+    return;
+  const unsigned char* in = nullptr;
+  if (!engine.file.utf8) {
+    const size_t available = inputFile.buffered(&in);
+    inputFile.skip(placePlainCharacters(in, available, ShiftJisCharacters{}));
+    return;
+  }
+  // UTF-8: what the layer has converted first, then straight from the file.
+  size_t available = utf8Input.buffered(&in);
+  if (available > 0) {
+    const size_t placed = placePlainCharacters(in, available, ShiftJisCharacters{});
+    utf8Input.skip(placed);
+    if (placed < available) return;
+  }
+  if (!utf8Input.drained()) return;
+  available = inputFile.buffered(&in);
+  inputFile.skip(placePlainCharacters(in, available, Utf8Characters{jisTable()}));
 }
 
 int placeByte(int b, const PrinterHandle& h) {

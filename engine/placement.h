@@ -44,6 +44,15 @@ bool takeBackLs2();
 // single byte.
 void placeComposedByte(int b, const PrinterHandle& h);
 
+// The common stuff of a text in one go, straight from the input's buffer:
+// printable ASCII and Shift JIS half-width katakana as single bytes, and
+// Shift JIS pairs, each going into the line as every stage would put it,
+// with the shifts between them. Takes bytes only in the middle of a body
+// line with room left, while no markup, field line, doubling decoration or
+// held byte is in the way, and stops before the first byte that needs the
+// stages (a control byte, a keisen character to join, the prefix, ...).
+void placePlainRun(const PrinterHandle& h);
+
 // Puts b into the line as it is: wraps first when a printable byte does not
 // fit, counts its columns; in a header or footer line a NUL becomes a field
 // marker. Returns b.

@@ -10,6 +10,7 @@
 #include "tests/compose.h"
 #include "tests/notation.h"
 #include "tests/options_helpers.h"
+#include "tests/run_program.h"
 #include "tests/state.h"
 
 namespace {
@@ -162,3 +163,35 @@ TEST_F(PlacementTest, ColumnsStopAtTheLargestWidth) {
 }
 
 }  // namespace
+
+// The plain run is a shortcut through the stages: with it and without it,
+// every text gives the same bytes, at line ends, tab stops, kinsoku marks,
+// a full line buffer, a text ESC before K, and in every input code.
+TEST(PlainRun, PlacesWhatTheStagesPlace) {
+  const std::string fixtures = std::string(ZERA_SOURCE_DIR) + "/tests/fixtures/";
+  const std::string sjis = readFile(fixtures + "sample_sjis.txt");
+  const std::string utf8 = readFile(fixtures + "sample_utf8.txt");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {sjis, ""},
+      {sjis, "-K -k -c 23"},
+      {sjis, "-K -c 7 -t 3"},
+      {sjis, "-C^ -S 2 -c 19 -l 6"},
+      {sjis, "-v -c 11 -K"},
+      {readFile(fixtures + "sample_euc.txt"), "-Je -K -c 17"},
+      {readFile(fixtures + "sample_jis.txt"), "-Jj -K -k -c 17"},
+      {readFile(fixtures + "decorations_sjis.txt"), "-C^ -K -k"},
+      {utf8, "-Jutf8 -K -k -c 29"},
+      {utf8, "-Jauto -t 0 -c 31"},
+      {readFile(fixtures + "decorations_utf8.txt"), "-Jutf8 -C^ -K"},
+      {times(300, KANJI) + "\n" + times(700, "ab\t"), "-c 2000"},  // past 512 bytes a line
+      {times(40, "a" FULL_STOP OPEN_QUOTE "\t") + "\x1bK" + times(9, "K" KANJI), "-K -c 13 -t 4"},
+      {"^c" FULL_STOP "\x1bKK" KANJI "\n^rab\x1bKKcd\n", "-C^ -c 40"},  // ESC K ends the line
+      {"\xEF\xBB\xBF" + times(50, "\xE3\x81\x82" "a\xEF\xBD\xB1\t\xC2\xA2\xF0\x9F\x98\x80\r\n"), "-Jutf8 -K -c 21"},
+  };
+  for (const auto& [text, options] : cases) {
+    SCOPED_TRACE(options);
+    const std::string direct = printText(text, options);
+    const std::string staged = printText(text, options, [] { engine.placement.plainRuns = false; });
+    EXPECT_EQ(notationOf(staged), notationOf(direct));
+  }
+}

@@ -14,6 +14,7 @@ void printFile(const PrinterHandle& h) {
   PageState& page = engine.page;
   PrintSettings& s = settings;
 
+  startInputText();
   decoder.jisShift = decoder.byteState = decoder.detectedCode = 0;
   s.indentRight = s.indentLeft = 0;
   engine.placement.halfLineState = 0;
@@ -33,7 +34,10 @@ void printFile(const PrinterHandle& h) {
     page.lineBaseSize = page.lineMaxSize = geometry.letterDots;
   }
 
-  for (int c = inputFile.getByte(); c != TextInput::kEndOfText; c = inputFile.getByte()) {
+  for (;;) {
+    placePlainRun(h);
+    const int c = readInputByte();
+    if (c == TextInput::kEndOfText) break;
     feedInputByte(c, h);
     reader.previousByte = static_cast<int16_t>(c);
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/decoder.h"
 #include "engine/decoration.h"
@@ -365,6 +366,12 @@ void readFieldText(const char* text, const PrinterHandle& h) {
   const DecorationState textMarks = settings.decoration;
   settings.decoration = {};
   const unsigned char* const outer = reader.fieldText;
+  // A header or footer is written in the code of the text.
+  std::string converted;
+  if (engine.file.utf8) {
+    converted = sjisFromUtf8Text(text);
+    text = converted.c_str();
+  }
   reader.fieldText = reinterpret_cast<const unsigned char*>(text);
   for (int c = readTextByte(); c != kEndOfText; c = readTextByte()) {
     feedInputByte(c, h);

@@ -13,7 +13,7 @@ inline constexpr int kEndOfText = TextInput::kEndOfText;
 inline int readTextByte() {
   const unsigned char*& field = engine.reader.fieldText;
   if (field != nullptr) return *field == '\0' ? kEndOfText : *field++;
-  return inputFile.getByte();
+  return readInputByte();
 }
 
 // Gives back c, the byte readTextByte returned last (bytes are given back in
@@ -23,5 +23,5 @@ inline void pushBackTextByte(int c) {
   if (engine.reader.fieldText != nullptr)
     --engine.reader.fieldText;
   else
-    inputFile.pushBack(c);
+    pushBackInputByte(c);
 }

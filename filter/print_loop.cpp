@@ -2,6 +2,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/input_file.h"
 #include "engine/print_file.h"
@@ -73,6 +75,25 @@ int finishOutput(const PrinterHandle& out) {
   return status;
 }
 
+// Files whose characters became the geta mark, said at the end of the job.
+struct GetaNote {
+  std::string file;
+  long characters;
+};
+std::vector<GetaNote> getaNotes;
+
+void noteGetaMarks(const char* path) {
+  const long count = engine.file.utf8 ? utf8Input.replacedCount() : 0;
+  if (count > 0) getaNotes.push_back({path != nullptr ? path : "standard input", count});
+}
+
+void reportGetaMarks() {
+  for (const GetaNote& note : getaNotes)
+    std::fprintf(stderr, "%s: %s: %ld character%s printed as \xE3\x80\x93 (not in JIS X 0208)\n", programName,
+                 note.file.c_str(), note.characters, note.characters == 1 ? "" : "s");
+  getaNotes.clear();
+}
+
 }  // namespace
 
 int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
@@ -84,6 +105,7 @@ int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
     if (prepareInputFile(path) < 0) fatalError(-1);
     printFile(out);
     checkInput();
+    noteGetaMarks(path);
     if (!inputFile.isStandardInput()) inputFile.close();
     if (settings.infoOnly) printInfoLine();
     if (++file >= argc) break;
@@ -97,5 +119,6 @@ int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
     engine.page.lineBaseSize = engine.page.lineMaxSize = geometry.letterDots;
   }
   endJob(out);
+  reportGetaMarks();
   return finishOutput(out);
 }

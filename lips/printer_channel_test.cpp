@@ -183,7 +183,7 @@ TEST_F(PrinterChannelTest, PrintQueueTakesTheJobRawAndItsFailureIsReported) {
     EXPECT_EQ(c.failure ? -1 : 0, finishLocalPrinter());
     EXPECT_EQ(c.failure ? std::string(c.failure) : "(none)",
               localPrinterFailure() ? localPrinterFailure() : "(none)");
-    EXPECT_EQ("-o raw\n", readFile(dir + "/args"));
+    EXPECT_EQ("-s -o raw\n", readFile(dir + "/args"));
     if (c.longLines == 1) {
       EXPECT_EQ(notationOf(jobBytes()), notationOf(readFile(dir + "/job"))) << "the whole job, unchanged";
     }

@@ -61,9 +61,11 @@ int openTargetFile(const char* path) {
   return job.fd < 0 ? failWithErrno() : 0;
 }
 
-// Starts `lp -o raw` reading the job from a pipe. Its standard output (the
-// request id) goes to the null device; its standard error is kept for the
-// failure report, since a full-screen program cannot let it reach the
+// Starts `lp -s -o raw` (silent: no request id; raw: the queue's filters
+// leave the job alone) reading the job from a pipe, without a shell; lp
+// chooses the queue from LPDEST, PRINTER or the server's default. Its
+// standard output goes to the null device; its standard error is kept for
+// the failure report, since a full-screen program cannot let it reach the
 // terminal.
 int startLp() {
   std::snprintf(job.target, sizeof job.target, "lp");
@@ -79,8 +81,8 @@ int startLp() {
   posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, kNullDevicePath, O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, errorsFd, 2);
-  char lp[] = "lp", option[] = "-o", raw[] = "raw";
-  char* argv[] = {lp, option, raw, nullptr};
+  char lp[] = "lp", silent[] = "-s", option[] = "-o", raw[] = "raw";
+  char* argv[] = {lp, silent, option, raw, nullptr};
   const int spawned = posix_spawnp(&job.lp, "lp", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[0]);

@@ -1,9 +1,9 @@
 // The local printer: the system's default print queue, or a file or device.
 //
 // A job's bytes go out unchanged (an LF stays a single LF). They are piped to
-// `lp -o raw`, which picks the queue (it honours PRINTER); when the
-// environment variable ZERA_PRINTER names a path, they are written to that
-// file or device instead.
+// `lp -s -o raw`, which picks the queue (LPDEST, PRINTER, or the server's
+// default); when the environment variable ZERA_PRINTER names a path, they
+// are written to that file or device instead.
 //
 // A printer that fails does not stop the job: the first failure is
 // remembered, the bytes after it are dropped, and once the job has ended the

@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -20,7 +22,7 @@ iconv_t converter(const char* to, const char* from) {
     const char* from;
     iconv_t cd;
   };
-  static Slot slots[4];
+  static Slot slots[8];
   for (Slot& slot : slots) {
     if (slot.to == nullptr) {
       slot = {to, from, iconv_open(to, from)};
@@ -55,7 +57,85 @@ char32_t decodeUtf8(const char* s, std::size_t n) {
   return 0;
 }
 
+// The Shift JIS bytes of JIS X 0208 row and cell (1..94 each).
+std::uint16_t sjisOfJis(int row, int cell) {
+  const int lead = ((row - 1) >> 1) + (row <= 62 ? 0x81 : 0xC1);
+  const int trail = (row & 1) != 0 ? cell + (cell < 64 ? 0x3F : 0x40) : cell + 0x9E;
+  return static_cast<std::uint16_t>(lead << 8 | trail);
+}
+
+// Rows 9 to 15 and from 85 on are empty in JIS X 0208; code page 932 puts its
+// vendor characters there.
+constexpr bool isJisX0208Row(int row) { return (row >= 1 && row <= 8) || (row >= 16 && row <= 84); }
+
+// Unicode (the Basic Multilingual Plane, where every JIS character lies) to
+// Shift JIS, filled on first use from the system's converters: JIS X 0208's
+// own mapping first, then code page 932's for the characters it maps
+// elsewhere.
+struct JisTable {
+  std::uint16_t codes[0x10000] = {};
+
+  JisTable() {
+    for (char32_t c = 0; c < 0x80; ++c) codes[c] = static_cast<std::uint16_t>(c);
+    for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) codes[c] = static_cast<std::uint16_t>(c - 0xFF61 + 0xA1);
+    std::vector<std::uint16_t> sjis;
+    std::string euc, sjisBytes;
+    for (int row = 1; row <= 94; ++row) {
+      if (!isJisX0208Row(row)) continue;
+      for (int cell = 1; cell <= 94; ++cell) {
+        const std::uint16_t code = sjisOfJis(row, cell);
+        sjis.push_back(code);
+        euc += static_cast<char>(0xA0 + row);
+        euc += static_cast<char>(0xA0 + cell);
+        sjisBytes += static_cast<char>(code >> 8);
+        sjisBytes += static_cast<char>(code & 0xFF);
+      }
+    }
+    add(euc, "EUC-JP", sjis);
+    add(sjisBytes, kSjisCharsets[0], sjis);
+    // Look-alikes that neither mapping gives.
+    codes[0x00A5] = codes[0xFFE5];  // yen sign
+    codes[0x203E] = codes[0xFFE3];  // overline
+    if (codes[0x2014] == 0) codes[0x2014] = codes[0x2015];  // em dash, horizontal bar
+    if (codes[0x2015] == 0) codes[0x2015] = codes[0x2014];
+  }
+
+  // Converts the two-byte characters of pairs in one go, and takes their
+  // Unicode form for each code of sjis that has none yet. A pair the charset
+  // does not have is stepped over.
+  void add(const std::string& pairs, const char* charset, const std::vector<std::uint16_t>& sjis) {
+    iconv_t cd = converter("UCS-4LE", charset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::vector<unsigned char> unicode(pairs.size() * 2);  // four bytes a pair
+    char* in = const_cast<char*>(pairs.data());
+    std::size_t inLeft = pairs.size();
+    char* out = reinterpret_cast<char*>(unicode.data());
+    std::size_t outLeft = unicode.size();
+    while (inLeft > 0) {
+      if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
+      if (errno != EILSEQ && errno != EINVAL) return;
+      // No such character: four zero bytes in its place.
+      std::memset(out, 0, 4);
+      in += 2, inLeft -= 2;
+      out += 4, outLeft -= 4;
+    }
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+      const unsigned char* u = &unicode[4 * i];
+      const char32_t c = u[0] | u[1] << 8 | u[2] << 16 | static_cast<char32_t>(u[3]) << 24;
+      if (c >= 0x80 && c < 0x10000 && codes[c] == 0) codes[c] = sjis[i];
+    }
+  }
+};
+
 }  // namespace
+
+const std::uint16_t* jisSjisTable() {
+  static const JisTable table;
+  return table.codes;
+}
+
+std::uint16_t jisSjisOf(char32_t codePoint) { return codePoint < 0x10000 ? jisSjisTable()[codePoint] : 0; }
 
 int encodeUtf8(char32_t c, char out[4]) {
   if (c < 0x80) {

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/devices.h"
@@ -92,6 +94,24 @@ bool TextInput::refill() {
     ended_ = true;
     return false;
   }
+}
+
+size_t TextInput::lookAhead(const unsigned char** bytes, bool* atEnd) {
+  assert(position_ == 0 && pushedCount_ == 0);
+  while (!ended_ && fd_ >= 0 && length_ < sizeof buffer_) {
+    ssize_t n = ::read(fd_, buffer_ + length_, sizeof buffer_ - length_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) readError_ = errno;
+      ended_ = true;
+      break;
+    }
+    length_ += static_cast<size_t>(n);
+    refills_ = 1;  // the buffer holds the start of the text
+  }
+  *bytes = buffer_;
+  *atEnd = ended_;
+  return length_;
 }
 
 void TextInput::pushBack(int c) {
@@ -194,9 +214,25 @@ void TextOutput::attachStandardOutput() {
 }
 
 int TextOutput::write(const char* bytes, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if (putByte(static_cast<unsigned char>(bytes[i])) < 0) return -1;
-  return static_cast<int>(length);
+  // Runs without a line feed are copied whole; each line feed goes through
+  // putByte.
+  const char* end = bytes + length;
+  for (const char* p = bytes; p < end;) {
+    const auto* lineFeed = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* runEnd = lineFeed != nullptr ? lineFeed : end;
+    while (p < runEnd) {
+      if (writeError_ != 0 || (used_ == sizeof buffer_ && flush() != 0)) return -1;
+      const size_t n = std::min(static_cast<size_t>(runEnd - p), sizeof buffer_ - used_);
+      std::memcpy(buffer_ + used_, p, n);
+      used_ += n;
+      p += n;
+    }
+    if (lineFeed != nullptr) {
+      if (putByte('\n') < 0) return -1;
+      ++p;
+    }
+  }
+  return writeError_ != 0 ? -1 : static_cast<int>(length);
 }
 
 int TextOutput::flush() {

@@ -56,6 +56,16 @@ class TextInput {
   // Pushes c back; pushing kEndOfText does nothing.
   void pushBack(int c);
 
+  // For a reader that takes several bytes at once: the bytes that follow in
+  // the buffer, as read (none while bytes are pushed back), and the taking
+  // of n of them. Only bytes that are neither CR nor Ctrl-Z may be taken so.
+  size_t buffered(const unsigned char** bytes) const {
+    if (pushedCount_ > 0) return 0;
+    *bytes = buffer_ + position_;
+    return length_ - position_;
+  }
+  void skip(size_t n) { position_ += n; }
+
   // Starts the text again from its first byte. When the stream cannot seek
   // (a pipe), keepForRewind() must have been called first. Returns 0 or -1.
   int rewind();
@@ -65,6 +75,13 @@ class TextInput {
   // before more than the first buffer has been read. Does nothing for a
   // seekable stream. Returns 0, or -1 with errno set.
   int keepForRewind();
+
+  // The first bytes of the text, up to the buffer's size (64 KB) or its end,
+  // as read (carriage returns and Ctrl-Z still in them), without taking
+  // them: getByte() and keepForRewind() go on as if nothing had been looked
+  // at. Only before the first byte is taken. Sets *atEnd when the text ends
+  // within them. A read error ends the bytes early and is kept for failed().
+  size_t lookAhead(const unsigned char** bytes, bool* atEnd);
 
   // Size and modification time of the open stream. Returns 0, or -1.
   int status(FileStatus* out) const;

@@ -11,6 +11,8 @@ packages="
   libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-motoya-l-maruberi
   poppler-utils paps
+  cups-daemon cups-client
+  groff-base man-db
 "
 
 missing=""

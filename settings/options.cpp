@@ -26,7 +26,11 @@ constexpr Keyword kPaperKeywords[] = {
 constexpr Keyword kFeedKeywords[] = {{"a", 0}, {"m", 1}, {"l", 2}, {"u", 3}};
 constexpr Keyword kDirectionKeywords[] = {{"p", 0}, {"l", 1}};
 constexpr Keyword kFontKeywords[] = {{"m", kFontMincho}, {"g", kFontGothic}, {"r", kFontRoundGothic}};
-constexpr Keyword kCodeKeywords[] = {{"s", kCodeShiftJis}, {"u", kCodeEuc}, {"e", kCodeEuc}, {"j", kCodeJis}};
+// The whole words go before the one letter "u", which takes every other word
+// that begins with u as EUC ("ujis").
+constexpr Keyword kCodeKeywords[] = {{"s", kCodeShiftJis}, {"utf8", kCodeUtf8}, {"utf-8", kCodeUtf8},
+                                     {"u", kCodeEuc},      {"e", kCodeEuc},       {"j", kCodeJis},
+                                     {"auto", kCodeAuto}};
 
 void defaultHelp() { reportError(EINVAL); }
 HelpHandler helpHandler = defaultHelp;

@@ -42,6 +42,10 @@ const FieldCase kFieldCases[] = {
     {"-J EUC", &PrintSettings::kanjiCode, kCodeEuc},
     {"-J ujis", &PrintSettings::kanjiCode, kCodeEuc},
     {"-J jis", &PrintSettings::kanjiCode, kCodeJis},
+    {"-J utf8", &PrintSettings::kanjiCode, kCodeUtf8},
+    {"-J UTF-8", &PrintSettings::kanjiCode, kCodeUtf8},
+    {"-J utf", &PrintSettings::kanjiCode, kCodeEuc},  // not a whole word: "u" takes it
+    {"-J Auto", &PrintSettings::kanjiCode, kCodeAuto},
     {"-s 5", &PrintSettings::letterSize, 10},
     {"-s ''", &PrintSettings::letterSize, 10},
     {"-s 500", &PrintSettings::letterSize, 420},
@@ -124,7 +128,7 @@ struct ErrorCase {
 
 const ErrorCase kErrorCases[] = {
     {"-p A", 22},        {"-p A6", 22},     {"-p 200X300", 22}, {"-p 200", 22},   {"-p x300", 22},
-    {"-m x", 22},        {"-d ''", 22},     {"-f x", 22},       {"-J x", 22},     {"-C ab", 22},
+    {"-m x", 22},        {"-d ''", 22},     {"-f x", 22},       {"-J x", 22},     {"-J a", 22},     {"-C ab", 22},
     {"-C ''", 22},       {"-N lpt0", 22},   {"-N lpt12", 22},   {"-N prn", 22},   {"-A x", 22},
     {"-A h3", 22},       {"-X F", 22},      {"-X ''", 22},      {"-?", kHelpRequested},
     {"-x", kHelpRequested}, {"-:", kHelpRequested},

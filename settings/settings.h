@@ -27,8 +27,9 @@ enum : int16_t {
 // Typefaces: 80 plus a digit; the in-text command reaches 83..89 too.
 enum : int16_t { kFontMincho = 80, kFontGothic = 81, kFontRoundGothic = 82 };
 
-// Input kanji codes.
-enum : int16_t { kCodeShiftJis = 1, kCodeJis = 2, kCodeEuc = 3 };
+// Input kanji codes. UTF-8 text is converted to Shift JIS before decoding;
+// auto decides one of the other four per file from its first bytes.
+enum : int16_t { kCodeShiftJis = 1, kCodeJis = 2, kCodeEuc = 3, kCodeUtf8 = 4, kCodeAuto = 5 };
 
 // The state of the in-text decorations (prefix + letter): one word each,
 // 0 = off. Toggles last until the line end at the latest; the marks apply to

@@ -94,6 +94,8 @@ int saveStyle(const char* path) {
   if (s.landscape) std::fputs("-d Landscape\n", out);
   if (s.font != kFontMincho) std::fprintf(out, "-f %s\n", fontWord(s.font));
   if (s.kanjiCode == kCodeEuc) std::fputs("-J euc\n", out);
+  if (s.kanjiCode == kCodeUtf8) std::fputs("-J utf8\n", out);
+  if (s.kanjiCode == kCodeAuto) std::fputs("-J auto\n", out);
   if (s.letterSize != AUTO) std::fprintf(out, "-s %d\n", s.letterSize);
   if (s.lineGap != AUTO) std::fprintf(out, "-h %d\n", s.lineGap);
   if (s.columnGap != AUTO) std::fprintf(out, "-w %d\n", s.columnGap);

@@ -50,6 +50,8 @@ TEST_F(StyleTest, LinesOfEachForm) {
       {"-A H5 -H x", "-A H5\n-H \"x\"\n"},
       {"-J jis", ""},
       {"-J euc", "-J euc\n"},
+      {"-J utf-8", "-J utf8\n"},
+      {"-J auto", "-J auto\n"},
       {"-C \\\\", "-C \\\\\n"},
       {"-C ;", "-C ;\n"},
       {"-S 3", "-S 3\n"},

@@ -82,7 +82,10 @@ const Choice kChoiceLists[kChoiceListCount][kMaxChoices] = {
      {"\x83\x4F\x83\x8C\x81\x5B", 8},  // グレー (grey)
      {"RGB", 9}},
     // 15: input kanji code
-    {{"SJIS", kCodeShiftJis}, {"EUC", kCodeEuc}, {"JIS", kCodeJis}},
+    // "UTF8" without its hyphen: the row of labels must end before the
+    // caption of the single-byte set at column 40.
+    {{"SJIS", kCodeShiftJis}, {"EUC", kCodeEuc}, {"JIS", kCodeJis}, {"UTF8", kCodeUtf8},
+     {"\x8E\xA9\x93\xAE", kCodeAuto}},  // 自動 (decided per file)
     // 16: kanji set announced to the printer
     {{"\x8B\x8CJIS", 0},   // 旧JIS (old JIS)
      {"\x90\x56JIS", 1}},  // 新JIS (new JIS)

@@ -359,7 +359,7 @@ void runOptionsScreen() {
        "\x8C\x72\x90\xFC\x98\x41\x8C\x8B", "", K::choice},  // 罫線連結 (join keisen)
       {&s.kinsoku, kListNoYes, 2, 2, 18, 0,
        "\x8B\xD6\x91\xA5\x8F\x88\x97\x9D", "", K::choice},  // 禁則処理 (kinsoku)
-      {&s.kanjiCode, kListInputCode, 3, 2, 19, 0,
+      {&s.kanjiCode, kListInputCode, 5, 2, 19, 0,
        "\x8A\xBF\x8E\x9A\x83\x52\x81\x5B\x83\x68", "", K::choice},  // 漢字コード (input code)
       {&s.newJis, kListJisSet, 2, 40, 18, 0,
        "JIS\x83\x52\x81\x5B\x83\x68", "", K::choice},  // JISコード (kanji set)

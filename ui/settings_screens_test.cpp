@@ -380,6 +380,17 @@ TEST_F(SettingsScreensTest, CommandPrefixAppearsWithDecorationsAndShowsABackslas
   EXPECT_EQ('\\', settings.commandPrefix) << "drawing stores the backslash";
 }
 
+TEST_F(SettingsScreensTest, InputCodeOffersUtf8AndAutomatic) {
+  watchRows(19, 19);
+  typeAll(repeat(KeyDown, 7));  // to "漢字コード"
+  typeAll({KeyLeft, kKeyEnter});
+  runOptionsScreen();
+  EXPECT_EQ("  漢字コード    : SJIS EUC JIS UTF8 自動ASCIIコード   :       Roman\n", seen[seen.size() - 2])
+      << "every label, the caption beside them untouched";
+  EXPECT_EQ(kCodeAuto, settings.kanjiCode) << "left of SJIS wraps round to the last choice";
+  EXPECT_EQ("  漢字コード    :                   自動ASCIIコード   :       Roman", row(19));
+}
+
 // ---- Print screen ----
 
 class PrintScreenTest : public SettingsScreensTest {
