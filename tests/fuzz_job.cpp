@@ -17,8 +17,7 @@ namespace {
 // Option words chosen by bit fields of the option bytes; "" chooses nothing.
 constexpr const char* kPapers[] = {"", "-p a3", "-p a5", "-p hagaki", "-p b4", "-p b5", "-p 100x148", "-p 297x432"};
 constexpr const char* kLevels[] = {"", "-2", "-4", "-4 -X f"};
-// Input codes; further codes of the option language take the last rows.
-constexpr const char* kCodes[] = {"", "-J e", "-J j", "-J s", "-J u", "-J EUC", "-J JIS", "-J SJIS"};
+constexpr const char* kCodes[] = {"", "-J e", "-J j", "-J s", "-J u", "-J SJIS", "-J utf8", "-J auto"};
 constexpr const char* kPrefixes[] = {"", "-C \\", "-C @", "-C %", "-C |", "-C {", "-C \x81", "-C ~"};
 constexpr const char* kLetterSizes[] = {"",      "-s 10", "-s 12", "-s 16", "-s 20", "-s 24",  "-s 30",  "-s 32",
                                         "-s 40", "-s 48", "-s 60", "-s 80", "-s 99", "-s 140", "-s 200", "-s 420"};

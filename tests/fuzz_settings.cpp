@@ -62,7 +62,7 @@ void checkSettingsInRange() {
       {"footer margin 0..99", within(s.footerMarginMm, 0, 99)},
       {"first page number -9..999", within(s.firstPageNumber, -9, 999)},
       {"range AUTO or 0..999", autoOr(s.rangeFirst, 0, 999) && autoOr(s.rangeLast, 0, 999)},
-      {"kanjiCode 1..3", within(s.kanjiCode, kCodeShiftJis, kCodeEuc)},
+      {"kanjiCode 1..5", within(s.kanjiCode, kCodeShiftJis, kCodeAuto)},
       {"newJis, jisRoman are flags", flag(s.newJis) && flag(s.jisRoman)},
       {"commandPrefix a byte", within(s.commandPrefix, 0, 255)},
       {"base colour none, a number, a grey or an RGB colour",

@@ -1,0 +1,166 @@
+// Fuzz target: arbitrary bytes as a UTF-8 text, through the UTF-8 layer and
+// the code decision.
+//
+// - The layer, read from a file a byte at a time, with bytes given back and
+//   taken several at once as the decoder and the plain run do, yields what
+//   the whole-text conversion gives for the text as the stream reads it
+//   (carriage returns dropped, the end at Ctrl-Z, a byte-order mark dropped),
+//   and counts the same replaced characters. Its output pairs every Shift JIS
+//   lead byte with a trail byte.
+// - isValidUtf8 agrees with the definition of UTF-8 (no overlong forms, no
+//   surrogates, nothing above U+10FFFF).
+// - The decision names one of the four codes, and Shift JIS for a text of
+//   ASCII alone.
+//
+// Input: a seed for where bytes are given back, then the text.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/code_guess.h"
+#include "engine/utf8_input.h"
+#include "platform/sjis_text.h"
+#include "settings/settings.h"
+#include "tests/fuzz_target.h"
+#include "tests/run_program.h"
+
+namespace {
+
+constexpr int kMostGivenBack = 5;  // as many as the decoder gives back at once
+
+const std::string& textPath() {
+  static const std::string path = makeScratchDirectory() + "/utf8.txt";
+  return path;
+}
+
+// UTF-8 as its definition has it, written out byte range by byte range.
+bool isUtf8ByDefinition(const std::string& text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  auto in = [](unsigned char b, int low, int high) { return b >= low && b <= high; };
+  for (size_t i = 0; i < n;) {
+    const unsigned char b = s[i];
+    int more;
+    int secondLow = 0x80, secondHigh = 0xBF;
+    if (b < 0x80) {
+      more = 0;
+    } else if (in(b, 0xC2, 0xDF)) {
+      more = 1;
+    } else if (in(b, 0xE0, 0xEF)) {
+      more = 2;
+      if (b == 0xE0) secondLow = 0xA0;   // no overlong forms
+      if (b == 0xED) secondHigh = 0x9F;  // no surrogates
+    } else if (in(b, 0xF0, 0xF4)) {
+      more = 3;
+      if (b == 0xF0) secondLow = 0x90;
+      if (b == 0xF4) secondHigh = 0x8F;  // nothing above U+10FFFF
+    } else {
+      return false;
+    }
+    for (int k = 1; k <= more; ++k) {
+      const int low = k == 1 ? secondLow : 0x80;
+      const int high = k == 1 ? secondHigh : 0xBF;
+      if (i + k >= n || !in(s[i + k], low, high)) return false;
+    }
+    i += 1 + more;
+  }
+  return true;
+}
+
+// The text as the input stream hands it on: no carriage returns, nothing
+// from Ctrl-Z on; and without the byte-order mark the layer drops.
+std::string asTheLayerReadsIt(const std::string& text) {
+  std::string read;
+  for (char c : text) {
+    if (c == '\x1a') break;
+    if (c != '\r') read += c;
+  }
+  if (read.compare(0, 3, "\xEF\xBB\xBF") == 0) read.erase(0, 3);
+  return read;
+}
+
+bool pairsEveryLeadByte(const std::string& sjis) {
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    const auto b = static_cast<unsigned char>(sjis[i]);
+    if (!isSjisLeadByte(b)) continue;
+    if (i + 1 >= sjis.size() || !isSjisTrailByte(static_cast<unsigned char>(sjis[i + 1]))) return false;
+    ++i;
+  }
+  return true;
+}
+
+// Reads the whole layer, giving bytes back and taking runs where the pieces
+// say. Only bytes that getByte returned are given back, at most five at a
+// time, as the decoder does.
+std::string readThroughTheLayer(uint32_t seed) {
+  std::string taken;
+  size_t givable = 0;  // bytes at the end of taken that getByte returned
+  size_t pending = 0;  // bytes given back and not read again
+  FuzzPieces pieces(seed);
+  for (;;) {
+    const size_t choice = pieces.next(16);
+    if (choice == 1 && givable > 0 && pending < kMostGivenBack) {
+      const size_t n = std::min(pieces.next(kMostGivenBack - pending), givable);
+      for (size_t k = 0; k < n; ++k) {
+        utf8Input.pushBack(static_cast<unsigned char>(taken.back()));
+        taken.pop_back();
+      }
+      givable -= n;
+      pending += n;
+      continue;
+    }
+    if (choice == 2) {
+      const unsigned char* bytes = nullptr;
+      const size_t available = utf8Input.buffered(&bytes);
+      if (!fuzzCheck(available == 0 || pending == 0, "nothing is buffered while bytes are given back")) break;
+      if (available > 0) {
+        const size_t n = pieces.next(available);
+        taken.append(reinterpret_cast<const char*>(bytes), n);
+        utf8Input.skip(n);
+        givable = 0;
+        continue;
+      }
+    }
+    const int b = utf8Input.getByte();
+    if (b == TextInput::kEndOfText) break;
+    taken += static_cast<char>(b);
+    ++givable;
+    if (pending > 0) --pending;
+  }
+  return taken;
+}
+
+void fuzzUtf8Input(const uint8_t* data, size_t size) {
+  FuzzBytes in(data, size);
+  const uint32_t seed = in.byte();
+  const std::string text = in.rest();
+
+  fuzzCheck(isValidUtf8(text) == isUtf8ByDefinition(text), "isValidUtf8 agrees with the definition of UTF-8");
+
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (bool wholeText : {true, false}) {
+    const int16_t code = guessKanjiCode(bytes, text.size(), wholeText);
+    fuzzCheck(code == kCodeShiftJis || code == kCodeJis || code == kCodeEuc || code == kCodeUtf8,
+              "the decision names one of the four codes");
+  }
+  bool ascii = true;
+  for (size_t i = 0; i < text.size() && text[i] != '\x1a'; ++i)
+    ascii = ascii && static_cast<unsigned char>(text[i]) < 0x80 && text[i] != '\x1b';
+  if (ascii) fuzzCheck(guessKanjiCode(bytes, text.size(), true) == kCodeShiftJis, "ASCII alone is Shift JIS");
+
+  long replaced = 0;
+  const std::string expected = sjisFromUtf8Text(asTheLayerReadsIt(text), &replaced);
+  fuzzCheck(pairsEveryLeadByte(expected), "every lead byte has its trail byte");
+
+  writeFile(textPath(), text);
+  TextInput stream;
+  if (!fuzzCheck(stream.open(textPath().c_str()) == 0, "the text opens")) return;
+  utf8Input.restart(stream);
+  fuzzCheck(readThroughTheLayer(seed) == expected, "the layer yields the whole text's conversion");
+  fuzzCheck(utf8Input.replacedCount() == replaced, "the layer counts the replaced characters");
+  utf8Input = {};
+}
+
+}  // namespace
+
+ZERA_FUZZ_TARGET("utf8_input", fuzzUtf8Input)
