@@ -322,6 +322,14 @@ void checkAgainstLevel(Choices& c, Warnings& warnings) {
   c.dpi = 0;
 }
 
+// A warning with every control byte of the job's text in it written as '?',
+// as texttolips shows a title: each warning becomes one message line for CUPS.
+std::string oneLine(std::string warning) {
+  for (char& c : warning)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return warning;
+}
+
 int readCopies(const std::string& copies, Warnings& warnings) {
   int n = 0;
   if (readNumber(copies, 1, 999999, &n) && n <= 999) return n;
@@ -357,5 +365,6 @@ TextJobPlan planTextJob(const std::vector<CupsOption>& queueDefaults, const std:
   if (c.dpi == 1200) plan.words.insert(plan.words.end(), {"-X", "f"});
   if (c.sides != Sides::oneSided) plan.words.insert(plan.words.end(), {"-X", "d"});
   plan.pageRanges = c.ranges;
+  for (std::string& warning : plan.warnings) warning = oneLine(warning);
   return plan;
 }

@@ -39,7 +39,8 @@ struct TextJobPlan {
   // The -r argument of each printing pass ("2-3", "7", "10-"); none: one
   // pass over the whole text.
   std::vector<std::string> pageRanges;
-  // One line each, for people, without CUPS' "WARNING: " prefix.
+  // One line each, for people, without CUPS' "WARNING: " prefix; a control
+  // byte of the job's text in one is written as '?'.
   std::vector<std::string> warnings;
 };
 

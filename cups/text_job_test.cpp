@@ -136,6 +136,17 @@ TEST(TextJob, QueueDefaultsAndJobOptionsBecomeZerafOptions) {
   }
 }
 
+// texttolips writes each warning as one "WARNING:" line, which CUPS reads as
+// a message; a line end from the job's own text must not start a second one.
+TEST(TextJob, AWarningStaysOneLine) {
+  const TextJobPlan plan = planTextJob({}, splitCupsOptions("cpi='12\nSTATE: +x'"), "1\r\n");
+  EXPECT_EQ((std::vector<std::string>{
+                "cpi=12?STATE: +x: not an option of this printer; ignored",
+                "copies 1??: not a number of copies; printing 1",
+            }),
+            plan.warnings);
+}
+
 TEST(TextJob, PageRangesStopAtTheMostPasses) {
   std::string ranges = "1";
   for (size_t i = 2; i <= kMaxPageRanges + 5; ++i) ranges += "," + std::to_string(i);
