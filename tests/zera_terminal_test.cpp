@@ -107,7 +107,8 @@ TEST(ZeraTerminal, TheOutsidePagerHasTheTerminalWhileItRuns) {
 }
 
 // Under AddressSanitizer a crash is the sanitizer's report, which ends the
-// program with status 1; without it the signal's default action ends it.
+// program with status 1 (the pane asks for that whatever the environment
+// says of abort_on_error); without it the signal's default action ends it.
 #ifdef __SANITIZE_ADDRESS__
 constexpr int kSegvStatus = 1;
 #else
@@ -133,7 +134,8 @@ TEST(ZeraTerminal, EveryFatalSignalGivesTheTerminalBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // The shell writes its pid and becomes zera; no core files.
-    TmuxPane pane("ulimit -c 0; sh -c 'echo $$ > zera.pid; exec \"$0\" \"$1\"' " +
+    TmuxPane pane("ulimit -c 0; export ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:abort_on_error=0\"; "
+                  "sh -c 'echo $$ > zera.pid; exec \"$0\" \"$1\"' " +
                   shellQuoted(ZERA_BINARY_DIR "/zera") + " " + shellQuoted(data) +
                   "; echo $? > zera-status.txt; stty -a > zera-after.txt; touch zera-ended; sleep 60");
     ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
