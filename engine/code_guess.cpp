@@ -51,13 +51,17 @@ bool hasJisDesignation(const unsigned char* p, const unsigned char* end) {
 // counts as invalid only when the text ends there (wholeText).
 Reading readAsUtf8(const unsigned char* begin, const unsigned char* end, bool wholeText) {
   Reading r;
-  StringSource source{begin, end};
-  for (int b = source.getByte(); b != TextInput::kEndOfText; b = source.getByte()) {
-    if (b < 0x80) continue;
-    const unsigned char* start = source.next - 1;
-    const char32_t c = readUtf8Sequence(b, source);
+  for (const unsigned char* p = begin; p < end;) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    const unsigned char* start = p;
+    int length;
+    const char32_t c = decodeUtf8(p, static_cast<size_t>(end - p), &length);
+    p += length;
     if (c == kInvalidUtf8) {
-      if (wholeText || source.next < end) ++r.invalid;
+      if (wholeText || p < end) ++r.invalid;
       continue;
     }
     ++r.multiByte;
@@ -66,7 +70,7 @@ Reading readAsUtf8(const unsigned char* begin, const unsigned char* end, bool wh
       r.plausibility += unicodeWeight(c);
     } else {
       // An accented letter stands next to other letters.
-      const bool inWord = (start > begin && isAsciiLetter(start[-1])) || (source.next < end && isAsciiLetter(*source.next));
+      const bool inWord = (start > begin && isAsciiLetter(start[-1])) || (p < end && isAsciiLetter(*p));
       if (inWord) r.plausibility += 2;
     }
   }

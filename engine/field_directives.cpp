@@ -75,7 +75,7 @@ void placeNumber(int32_t value, NumberStyle style, const PrinterHandle& h) {
 // double-byte characters between the shifts, half-width katakana as single
 // bytes, and the geta mark for the rest.
 void placeName(const std::string& name, const PrinterHandle& h) {
-  const std::string sjis = sjisFromUtf8Text(name);
+  const std::string sjis = sjisFromUtf8(name, SjisTarget::printer);
   bool inKanji = false;
   for (size_t i = 0; i < sjis.size(); ++i) {
     const auto b = static_cast<unsigned char>(sjis[i]);

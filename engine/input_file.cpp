@@ -5,6 +5,7 @@
 #include "platform/error_exit.h"
 #include "platform/paths.h"
 #include "platform/sjis_text.h"
+#include "platform/utf8.h"
 #include "settings/settings.h"
 
 TextInput inputFile;

@@ -7,6 +7,7 @@
 #include "engine/jis.h"
 #include "engine/keisen.h"
 #include "engine/kinsoku.h"
+#include "platform/utf8.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
 
@@ -204,16 +205,9 @@ struct Utf8Characters {
       if (c >= 0x20 && c <= 0x7E) return {PlainCharacter::single, c, 0, 1};
       return {};
     }
-    std::uint16_t code = 0;
-    int length = 0;
-    if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < available && (in[i + 1] & 0xC0) == 0x80 &&
-        (in[i + 2] & 0xC0) == 0x80) {
-      code = table[(c & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F)];
-      length = 3;
-    } else if (c >= 0xC2 && c <= 0xDF && i + 1 < available && (in[i + 1] & 0xC0) == 0x80) {
-      code = table[(c & 0x1F) << 6 | (in[i + 1] & 0x3F)];
-      length = 2;
-    }
+    int length;
+    const char32_t u = decodeUtf8(in + i, available - i, &length);
+    const std::uint16_t code = u < 0x10000 ? table[u] : 0;  // kInvalidUtf8 too
     if (code == 0) return {};
     if (code <= 0xFF) return {PlainCharacter::single, static_cast<unsigned char>(code), 0, length};
     return {PlainCharacter::jisPair, static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF),

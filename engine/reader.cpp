@@ -369,7 +369,7 @@ void readFieldText(const char* text, const PrinterHandle& h) {
   // A header or footer is written in the code of the text.
   std::string converted;
   if (engine.file.utf8) {
-    converted = sjisFromUtf8Text(text);
+    converted = sjisFromUtf8(text, SjisTarget::printer);
     text = converted.c_str();
   }
   reader.fieldText = reinterpret_cast<const unsigned char*>(text);

@@ -149,7 +149,7 @@ void fuzzUtf8Input(const uint8_t* data, size_t size) {
   if (ascii) fuzzCheck(guessKanjiCode(bytes, text.size(), true) == kCodeShiftJis, "ASCII alone is Shift JIS");
 
   long replaced = 0;
-  const std::string expected = sjisFromUtf8Text(asTheLayerReadsIt(text), &replaced);
+  const std::string expected = sjisFromUtf8(asTheLayerReadsIt(text), SjisTarget::printer, &replaced);
   fuzzCheck(pairsEveryLeadByte(expected), "every lead byte has its trail byte");
 
   writeFile(textPath(), text);
