@@ -307,7 +307,7 @@ void runTextCommand(int letter, const PrinterHandle& h) {
       sendTypeface(h);
       return;
     case 't':
-      s.tabWidth = empty ? 8 : parseClampedNumber(argument, 0, 80);
+      s.tabWidth = empty ? 8 : parseClampedNumber(argument, kTabWidthRange);
       return;
     case 'T':
       setIndents(argument);
@@ -320,15 +320,15 @@ void runTextCommand(int letter, const PrinterHandle& h) {
     }
     // An empty size or gap gives the automatic value back.
     case 'z':
-      s.letterSize = empty ? AUTO : parseClampedNumber(argument, 10, 420);
+      s.letterSize = empty ? AUTO : parseClampedNumber(argument, kLetterSizeRange);
       sendSizeSequence(h);
       return;
     case 'f':
-      s.lineGap = empty ? AUTO : parseClampedNumber(argument, -99, 999);
+      s.lineGap = empty ? AUTO : parseClampedNumber(argument, kLineGapRange);
       sendSpacingSequence(h);
       return;
     case 'c':
-      s.columnGap = empty ? AUTO : parseClampedNumber(argument, -99, 999);
+      s.columnGap = empty ? AUTO : parseClampedNumber(argument, kColumnGapRange);
       sendSpacingSequence(h);
       return;
     default:
