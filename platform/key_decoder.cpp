@@ -1,15 +1,10 @@
 #include "platform/key_decoder.h"
 
+#include "platform/control_bytes.h"
 #include "platform/sjis_text.h"
 #include "platform/utf8.h"
 
 namespace {
-
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kCan = 0x18;
-constexpr std::uint8_t kSub = 0x1A;
-constexpr std::uint8_t kCr = 0x0D;
-constexpr std::uint8_t kBackspaceByte = 0x08;
 
 // One special key of the terminal and its scan codes on the PC, plain and
 // with Shift, Ctrl or Alt held (the PC gives the cursor keys no Shift code of
@@ -166,7 +161,7 @@ void KeyDecoder::ground(std::uint8_t byte) {
   if (byte == 0) {
     emitExtended(kScanCtrl2);
   } else if (byte == eraseByte) {
-    emit(kBackspaceByte);
+    emit(kBs);
   } else if (byte < 0x80) {
     emit(byte);
   } else if (utf8SequenceLength(byte) > 1) {

@@ -28,6 +28,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/control_bytes.h"
+
 // PC keyboard scan codes of the extended keys.
 constexpr std::uint8_t kScanCtrl2 = 0x03;
 constexpr std::uint8_t kScanShiftTab = 0x0F;
@@ -63,7 +65,7 @@ struct KeyDecoder {
   static constexpr int kQueueSize = 256;  // keystroke bytes typed ahead
 
   State state = State::Ground;
-  std::uint8_t eraseByte = 0x7F;  // what the terminal's Backspace key sends
+  std::uint8_t eraseByte = kDel;  // what the terminal's Backspace key sends
 
   // Sequence being read.
   std::array<int, kMaxParams> params{};

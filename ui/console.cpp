@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/control_bytes.h"
 #include "platform/key_source.h"
 #include "platform/terminal.h"
 
@@ -15,13 +16,6 @@ ConsoleState console;
 
 namespace {
 
-constexpr std::uint8_t kBel = 0x07;
-constexpr std::uint8_t kBs = 0x08;
-constexpr std::uint8_t kTab = 0x09;
-constexpr std::uint8_t kLf = 0x0A;
-constexpr std::uint8_t kCr = 0x0D;
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr int kTabWidth = 8;
 constexpr int kPrintfSize = 256;  // bytes screenPrintf formats at most, with its NUL
 constexpr int kMaxCsiNumber = 9999;
 
@@ -210,7 +204,7 @@ int putScreenChar(int c) {
         x = 1;
       }
       screen.pendingWrap = false;
-      const int n = kTabWidth - (x - 1) % kTabWidth;
+      const int n = kScreenTabWidth - (x - 1) % kScreenTabWidth;
       if (x + n <= columns) {
         writeBlanks(x, y, n);
         x += n;
@@ -351,7 +345,7 @@ int interpretCsi(const char* text) {
 void applySgr(int p) {
   std::uint8_t& a = console.screenAttribute;
   if (p == 0) {
-    a = 0x07;
+    a = kNormalAttribute;
   } else if (p == 1) {
     a |= 0x08;
   } else if (p == 4) {

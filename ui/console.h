@@ -21,6 +21,10 @@
 
 #include "platform/cell_grid.h"
 
+// Columns from one tab stop of the screen to the next; the pager expands
+// the tabs of a text to the same stops.
+inline constexpr int kScreenTabWidth = 8;
+
 struct ScreenCaps {
   int screenColumns = 80;  // replaced by the terminal's width in checkScreenSize
   int screenLines = 25;    // replaced by the terminal's height in checkScreenSize

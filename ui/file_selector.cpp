@@ -34,10 +34,6 @@ constexpr int kPathColumns = 73;
 constexpr int kDetailNameColumns = 24;
 constexpr int kCommentLineBytes = 79;  // of a style file's first line
 
-constexpr KeyCode kKeyTab = 0x09;
-constexpr KeyCode kKeyCtrlC = 0x03;  // a page forward
-constexpr KeyCode kKeyCtrlR = 0x12;  // a page back
-
 // "!!! 新規登録 !!!" (new name)
 constexpr char kNewNameText[] = "!!! \x90\x56\x8B\x4B\x93\x6F\x98\x5E !!!";
 // The help line's pieces: " RET: 決定, ESC: 中止, SPC: 閲覧" (choose, cancel,
@@ -344,10 +340,10 @@ int runSelector(std::string& name, const char* extension, const char* mark, bool
       case KeyRight:
         if (cursor + rowsPerColumn() < count) next = cursor + rowsPerColumn();
         break;
-      case kKeyCtrlR:
+      case kKeyCtrlR:  // a page back
         if (cursor >= entriesPerPage()) next = cursor - entriesPerPage();
         break;
-      case kKeyCtrlC:
+      case kKeyCtrlC:  // a page forward
         if (cursor + entriesPerPage() < count) next = cursor + entriesPerPage();
         break;
       case kKeyEnter:

@@ -121,7 +121,6 @@ const std::int16_t* const watchTable[kWatchSlots] = {
 
 namespace {
 
-constexpr KeyCode kKeyTab = 0x09;
 // Kind 0x39 writes its caption itself, always in this format.
 constexpr const char* kOutputNameCaptionFormat = "%-14.14s: ";
 // Blanks that hide a step field: number, unit and "(AUTO)".

@@ -2,7 +2,7 @@
 //
 // A KeyCode is a typed byte as it is (control characters, ASCII, single-byte
 // katakana, each byte of a Shift JIS character from the input method), except
-// that 0x08 becomes KeyBackspace and 0x7F KeyDelete; or a named key from 0x101
+// that BS (0x08) becomes KeyBackspace and DEL (0x7F) KeyDelete; or a named key from 0x101
 // up. Alt+A ... Alt+Z give 0xE1 ... 0xFA, the same values as Shift JIS lead
 // bytes.
 #pragma once
@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/control_bytes.h"
 #include "platform/key_decoder.h"
 
 using KeyCode = std::int16_t;
@@ -32,12 +33,19 @@ constexpr KeyCode KeyF12 = 0x16B;
 
 // Control characters the widgets act on.
 constexpr KeyCode kKeyCtrlA = 0x01;
+constexpr KeyCode kKeyCtrlB = 0x02;
+constexpr KeyCode kKeyCtrlC = 0x03;
 constexpr KeyCode kKeyCtrlD = 0x04;
 constexpr KeyCode kKeyCtrlE = 0x05;
+constexpr KeyCode kKeyCtrlF = 0x06;
+constexpr KeyCode kKeyTab = kTab;
 constexpr KeyCode kKeyCtrlK = 0x0B;
 constexpr KeyCode kKeyCtrlL = 0x0C;
-constexpr KeyCode kKeyEnter = 0x0D;
-constexpr KeyCode kKeyEscape = 0x1B;
+constexpr KeyCode kKeyEnter = kCr;
+constexpr KeyCode kKeyCtrlN = 0x0E;
+constexpr KeyCode kKeyCtrlP = 0x10;
+constexpr KeyCode kKeyCtrlR = 0x12;
+constexpr KeyCode kKeyEscape = kEsc;
 
 // An extended key: scan code after the 0 byte, and its code.
 struct NamedKey {
@@ -69,7 +77,11 @@ constexpr auto kNamedKeys = [] {
 
 // Ctrl-B, Ctrl-F, Ctrl-N and Ctrl-P act as the arrow keys in every widget.
 constexpr KeyCode arrowOfControlKey(KeyCode key) {
-  return key == 0x02 ? KeyLeft : key == 0x06 ? KeyRight : key == 0x0E ? KeyDown : key == 0x10 ? KeyUp : key;
+  return key == kKeyCtrlB   ? KeyLeft
+         : key == kKeyCtrlF ? KeyRight
+         : key == kKeyCtrlN ? KeyDown
+         : key == kKeyCtrlP ? KeyUp
+                            : key;
 }
 
 // Letters typed as answers or hot keys count in either case.

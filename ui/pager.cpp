@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/control_bytes.h"
 #include "platform/outside_command.h"
 #include "platform/sjis_text.h"
 #include "platform/text_stream.h"
@@ -16,7 +17,6 @@ namespace {
 
 // ": 続きを読みますか？" (read on?), after the file name.
 constexpr char kReadOnQuestion[] = ": \x91\xB1\x82\xAB\x82\xF0\x93\xC7\x82\xDD\x82\xDC\x82\xB7\x82\xA9\x81\x48";
-constexpr int kTabWidth = 8;
 constexpr char kUnshown = '?';
 
 void clearRow(int row) {
@@ -25,8 +25,8 @@ void clearRow(int row) {
 }
 
 // Reads the next screen row of the text: up to its line end or as much as
-// fills `columns` columns. Tabs become blanks to the next multiple of 8
-// columns; a double-byte character that would not fit whole goes to the
+// fills `columns` columns. Tabs become blanks to the screen's next tab
+// stop; a double-byte character that would not fit whole goes to the
 // next row; a line that exactly fills the row takes its line end along.
 // Returns false at the end of the text.
 bool readScreenRow(TextInput& in, std::string& row, int columns) {
@@ -35,9 +35,9 @@ bool readScreenRow(TextInput& in, std::string& row, int columns) {
   if (c == TextInput::kEndOfText) return false;
   for (; c != TextInput::kEndOfText && c != '\n'; c = in.getByte()) {
     const auto byte = static_cast<std::uint8_t>(c);
-    if (c == '\t') {
+    if (c == kTab) {
       const int width = static_cast<int>(row.size());
-      row.append(std::min(kTabWidth - width % kTabWidth, columns - width), ' ');
+      row.append(std::min(kScreenTabWidth - width % kScreenTabWidth, columns - width), ' ');
     } else if (isSjisLeadByte(byte)) {
       const int trail = in.getByte();
       if (trail == TextInput::kEndOfText || !isSjisTrailByte(static_cast<std::uint8_t>(trail))) {
