@@ -179,7 +179,8 @@ void storeChoiceValue(const FieldValue& value, std::int16_t chosen) {
 char* textOf(const FormField& field) {
   if (field.kind != K::outputName) return field.value.text;
   const int destination = screenState.outputDestination;
-  return destination == 0 || destination == 1 ? field.value.textPair->texts[destination] : nullptr;
+  return destination == kOutputToPrinter || destination == kOutputToFile ? field.value.textPair->texts[destination]
+                                                                          : nullptr;
 }
 
 // Column of a number's first digit.
@@ -561,15 +562,15 @@ bool isFieldShown(const FormField& field) {
     case K::prefixCharacter:
       return settings.commandsEnabled != 0;
     case K::writeMode:
-      return screenState.outputDestination == 1;
+      return screenState.outputDestination == kOutputToFile;
     case K::lipsIvChoice:
       return lipsIv;
     case K::colorChoice:
       return color;
     case K::greyLevel:
-      return color && screenState.baseColorChoice == 8;
+      return color && screenState.baseColorChoice == kGreyChoice;
     case K::rgbComponent:
-      return color && screenState.baseColorChoice == 9;
+      return color && screenState.baseColorChoice == kRgbChoice;
     default:
       return true;
   }

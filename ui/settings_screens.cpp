@@ -11,6 +11,7 @@
 
 #include "platform/paths.h"
 #include "settings/geometry.h"
+#include "settings/limits.h"
 #include "settings/settings.h"
 #include "ui/app_state.h"
 #include "ui/console.h"
@@ -104,8 +105,6 @@ KeyCode editHeaderFooterField(const Form& form, int index) {
 
 constexpr std::int32_t kRgbColorBase = 0x1000000;
 constexpr std::int32_t kGreyColorBit = 0x2000000;
-constexpr std::int16_t kGreyChoice = 8;
-constexpr std::int16_t kRgbChoice = 9;
 
 // The colour fields that show baseColor.
 struct ColorFields {
@@ -209,8 +208,8 @@ KeyCode editPrintField(const Form& form, int index) {
     case K::writeMode:
       return isFieldShown(field) ? editChoiceField(form, index) : 0;
     case K::outputName:
-      if (destination == 1) return editTextField(form, index);
-      if (destination == 0) return editPrinterChoice(form, index);
+      if (destination == kOutputToFile) return editTextField(form, index);
+      if (destination == kOutputToPrinter) return editPrinterChoice(form, index);
       return 0;
     case K::number:
       return editNumberField(form, index, 10, NO_AUTO);
@@ -245,39 +244,39 @@ void runStyleScreen() {
   const FormField fields[] = {
       {&s.paperCode, kListPaperSize, 7, 2, 4, 0,
        "\x97\x70\x8E\x86\x83\x54\x83\x43\x83\x59", "", K::choice},  // 用紙サイズ (paper size)
-      {&s.paperWidthMm, 100, 297, 50, 6, 3,
+      {&s.paperWidthMm, kPaperWidthRange.low, kPaperWidthRange.high, 50, 6, 3,
        "\x97\x70\x8E\x86\x89\xA1\x95\x9D", kMm, K::paperDimension},  // 用紙横幅 (paper width)
-      {&s.paperLengthMm, 148, 432, 50, 7, 3,
+      {&s.paperLengthMm, kPaperLengthRange.low, kPaperLengthRange.high, 50, 7, 3,
        "\x97\x70\x8E\x86\x8F\x63\x95\x9D", kMm, K::paperDimension},  // 用紙縦幅 (paper length)
       {&s.landscape, kListOrientation, 2, 2, 5, 0,
        "\x97\x70\x8E\x86\x82\xCC\x92\x75\x82\xAB\x95\xFB", "", K::choice},  // 用紙の置き方 (orientation)
-      {&s.columnsPerLine, 0, 372, 2, 6, 3,
+      {&s.columnsPerLine, kColumnsPerLineRange.low, kColumnsPerLineRange.high, 2, 6, 3,
        "\x95\xB6\x8E\x9A\x90\x94/\x8D\x73", kColumns, K::fitColumns},  // 文字数/行 (columns per line)
-      {&s.linesPerPage, 0, 263, 2, 7, 3,
+      {&s.linesPerPage, kLinesPerPageRange.low, kLinesPerPageRange.high, 2, 7, 3,
        "\x8D\x73\x90\x94/\x83\x79\x81\x5B\x83\x57", kLines, K::fitLines},  // 行数/ページ (lines per page)
-      {&s.columnGap, -99, 999, 2, 8, 3,
+      {&s.columnGap, kColumnGapRange.low, kColumnGapRange.high, 2, 8, 3,
        "\x95\xB6\x8E\x9A\x8A\xD4\x8A\x75", kDots, K::columnGap},  // 文字間隔 (character gap)
-      {&s.lineGap, -99, 999, 2, 9, 3,
+      {&s.lineGap, kLineGapRange.low, kLineGapRange.high, 2, 9, 3,
        "\x8D\x73\x8A\xD4\x8A\x75", kDots, K::lineGap},  // 行間隔 (line gap)
-      {&s.topMarginMm, 5, 200, 2, 10, 3,
+      {&s.topMarginMm, kTopMarginRange.low, kTopMarginRange.high, 2, 10, 3,
        "\x8F\xE3\x83\x7D\x81\x5B\x83\x57\x83\x93", kMm, K::number},  // 上マージン (top margin)
-      {&s.bottomMarginMm, 6, 200, 2, 11, 3,
+      {&s.bottomMarginMm, kBottomMarginRange.low, kBottomMarginRange.high, 2, 11, 3,
        "\x89\xBA\x83\x7D\x81\x5B\x83\x57\x83\x93", kMm, K::bottomMargin},  // 下マージン (bottom margin)
-      {&s.leftMarginMm, 5, 200, 2, 12, 3,
+      {&s.leftMarginMm, kLeftMarginRange.low, kLeftMarginRange.high, 2, 12, 3,
        "\x8D\xB6\x83\x7D\x81\x5B\x83\x57\x83\x93", kMm, K::number},  // 左マージン (left margin)
-      {&s.rightMarginMm, 6, 200, 2, 13, 3,
+      {&s.rightMarginMm, kRightMarginRange.low, kRightMarginRange.high, 2, 13, 3,
        "\x89\x45\x83\x7D\x81\x5B\x83\x57\x83\x93", kMm, K::rightMargin},  // 右マージン (right margin)
-      {&s.tabWidth, 0, 80, 2, 14, 2,
+      {&s.tabWidth, kTabWidthRange.low, kTabWidthRange.high, 2, 14, 2,
        "\x83\x5E\x83\x75\x88\xCA\x92\x75", kEveryColumns, K::number},  // タブ位置 (tab stops)
-      {&s.letterSize, 10, 420, 2, 15, 3,
+      {&s.letterSize, kLetterSizeRange.low, kLetterSizeRange.high, 2, 15, 3,
        "\x95\xB6\x8E\x9A\x83\x54\x83\x43\x83\x59", kDots, K::letterSize},  // 文字サイズ (character size)
       {&s.font, kListTypeface, 3, 2, 16, 0,
        "\x8F\x91\x91\xCC", "", K::choice},  // 書体 (typeface)
       {&s.vertical, kListWritingDirection, 2, 2, 17, 0,
        "\x8A\xBF\x8E\x9A\x83\x82\x81\x5B\x83\x68", "", K::choice},  // 漢字モード (writing direction)
-      {&s.steps, 1, 4, 2, 18, 1,
+      {&s.steps, kStepsRange.low, kStepsRange.high, 2, 18, 1,
        "\x92\x69\x91\x67\x88\xF3\x8D\xFC", kSteps, K::stepCount},  // 段組印刷 (steps per page)
-      {&s.columnsPerStep, 0, 200, 2, 19, 3,
+      {&s.columnsPerStep, kColumnsPerStepRange.low, kColumnsPerStepRange.high, 2, 19, 3,
        "\x8A\x65\x92\x69\x95\xB6\x8E\x9A\x90\x94", kColumns, K::stepColumns},  // 各段文字数 (columns per step)
       {&g.stepGapMm, 0, 0, 32, 19, 3,
        "\x92\x69\x8A\xD4", kMm, K::stepGap},  // 段間 (gap between steps)
@@ -306,11 +305,11 @@ void runHeaderFooterScreen() {
        "\x83\x74\x83\x62\x83\x5E\x8F\x91\x8E\xAE", "", K::footerText},  // フッタ書式 (footer format)
       {&kHeaderSwitch, kListHeaderSwitch, 2, 2, 10, 0,
        "\x83\x77\x83\x62\x83\x5F\x82\xCC\x88\xF3\x8D\xFC", "", K::choice},  // ヘッダの印刷 (print a header)
-      {&s.headerMarginMm, 0, 99, 2, 11, 2,
+      {&s.headerMarginMm, kFieldMarginRange.low, kFieldMarginRange.high, 2, 11, 2,
        "\x83\x77\x83\x62\x83\x5F\x83\x7D\x81\x5B\x83\x57\x83\x93", kMm, K::headerMargin},  // ヘッダマージン
       {&kFooterSwitch, kListFooterSwitch, 2, 2, 12, 0,
        "\x83\x74\x83\x62\x83\x5E\x82\xCC\x88\xF3\x8D\xFC", "", K::choice},  // フッタの印刷 (print a footer)
-      {&s.footerMarginMm, 0, 99, 2, 13, 2,
+      {&s.footerMarginMm, kFieldMarginRange.low, kFieldMarginRange.high, 2, 13, 2,
        "\x83\x74\x83\x62\x83\x5E\x83\x7D\x81\x5B\x83\x57\x83\x93", kMm, K::footerMargin},  // フッタマージン
       {&s.zeroSuppress, kListNoYes, 2, 2, 15, 0,
        "\x83\x5B\x83\x8D\x83\x54\x83\x76\x83\x8C\x83\x58", "", K::choice},  // ゼロサプレス (zero suppression)
@@ -388,13 +387,13 @@ PrintOutput runPrintScreen() {
       {&names, kOutputNameMaxBytes, kOutputNameMaxBytes, 2, 5, 0, nullptr, "", K::outputName},
       {&st.appendOutput, kListWriteMode, 2, 2, 6, 0,
        "\x8F\x91\x8D\x9E\x83\x82\x81\x5B\x83\x68", "", K::writeMode},  // 書込モード (write mode)
-      {&s.copies, 1, 999, 2, 8, 3,
+      {&s.copies, kCopiesRange.low, kCopiesRange.high, 2, 8, 3,
        "\x88\xF3\x8D\xFC\x95\x94\x90\x94", kCopies, K::number},  // 印刷部数 (copies)
-      {&firstPage, 1, 999, 2, 9, 3,
+      {&firstPage, kPageRange.low, kPageRange.high, 2, 9, 3,
        "\x88\xF3\x8D\xFC\x8A\x4A\x8E\x6E", kPages, K::pageFrom},  // 印刷開始 (first page to print)
-      {&lastPage, 1, 999, 2, 10, 3,
+      {&lastPage, kPageRange.low, kPageRange.high, 2, 10, 3,
        "\x88\xF3\x8D\xFC\x8F\x49\x97\xB9", kPages, K::pageTo},  // 印刷終了 (last page to print)
-      {&s.firstPageNumber, -9, 999, 2, 11, 3,
+      {&s.firstPageNumber, kFirstPageNumberRange.low, kFirstPageNumberRange.high, 2, 11, 3,
        "\x83\x79\x81\x5B\x83\x57\x8F\x89\x8A\xFA\x92\x6C", kPages, K::number},  // ページ初期値 (first page number)
   };
   const Form form{fields, static_cast<int>(std::size(fields)), 16, kWideCaptions};
@@ -410,12 +409,12 @@ PrintOutput runPrintScreen() {
   s.rangeLast = storedPage(lastPage);
   if (!targetFile) return {PrintOutput::Kind::localPrinter};
   s.infoOnly = 0;
-  if (st.outputDestination == 2) {
+  if (st.outputDestination == kOutputCheckOnly) {
     s.infoOnly = 1;
     return {PrintOutput::Kind::localPrinter};
   }
   if (!askYesNo(kPrintQuestion)) return {};
-  if (st.outputDestination == 1) return openOutput(st.outputFileName, st.appendOutput != 0);
+  if (st.outputDestination == kOutputToFile) return openOutput(st.outputFileName, st.appendOutput != 0);
   if (st.printerChoice != 0) return openOutput(st.outputPrinterName, false);
   return {PrintOutput::Kind::localPrinter};
 }
