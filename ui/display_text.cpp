@@ -1,8 +1,11 @@
 #include "ui/display_text.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <map>
 
 #include "platform/sjis_text.h"
 #include "platform/utf8.h"
@@ -14,6 +17,20 @@ namespace {
 constexpr char kUnshown = '?';
 
 }  // namespace
+
+const char* sjisLiteral(const char* utf8) {
+  assert(utf8 != nullptr);
+  // Never freed: the screens keep the pointers until the program ends.
+  static auto* const converted = new std::map<std::string, std::string, std::less<>>;
+  auto it = converted->find(std::string_view(utf8));
+  if (it == converted->end()) {
+    long replaced = 0;
+    std::string sjis = sjisFromUtf8(utf8, SjisTarget::screen, &replaced);
+    assert(replaced == 0 && "a screen text without a Shift JIS form");
+    it = converted->emplace(utf8, std::move(sjis)).first;
+  }
+  return it->second.c_str();
+}
 
 std::string_view fitColumns(std::string_view sjis, int maxColumns) {
   if (maxColumns < 0) maxColumns = 0;

@@ -34,20 +34,11 @@ constexpr int kPathColumns = 73;
 constexpr int kDetailNameColumns = 24;
 constexpr int kCommentLineBytes = 79;  // of a style file's first line
 
-// "!!! 新規登録 !!!" (new name)
-constexpr char kNewNameText[] = "!!! \x90\x56\x8B\x4B\x93\x6F\x98\x5E !!!";
-// The help line's pieces: " RET: 決定, ESC: 中止, SPC: 閲覧" (choose, cancel,
-// view), ", BS: 親DIRへ移動" (to the parent), ", /: DIR変更" (change
-// directory), ", L: DRIVE変更 " (change drive).
-constexpr const char* kHelpPieces[] = {
-    " RET: \x8C\x88\x92\xE8, ESC: \x92\x86\x8E\x7E, SPC: \x89\x7B\x97\x97",
-    ", BS: \x90\x65" "DIR\x82\xD6\x88\xDA\x93\xAE",
-    ", /: DIR\x95\xCF\x8D\x58",
-    ", L: DRIVE\x95\xCF\x8D\x58 ",
-};
-// "閲覧を終了しますか？" (done viewing?)
-constexpr char kViewDoneQuestion[] =
-    "\x89\x7B\x97\x97\x82\xF0\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48";
+constexpr char kNewNameText[] = "!!! 新規登録 !!!";  // new name
+// The help line: choose, cancel, view; to the parent; change directory;
+// change drive.
+constexpr char kHelpLine[] = " RET: 決定, ESC: 中止, SPC: 閲覧, BS: 親DIRへ移動, /: DIR変更, L: DRIVE変更 ";
+constexpr char kViewDoneQuestion[] = "閲覧を終了しますか？";  // done viewing?
 
 int bottomRow() { return screenCaps.screenLines - 1; }
 int rowsPerColumn() { return screenCaps.screenLines - 4; }
@@ -77,7 +68,7 @@ std::string shownName(const std::string& name, int columns) {
 std::string entryText(const DirEntry& entry) {
   switch (entry.type) {
     case EntryType::newName:
-      return std::string(" ") + kNewNameText;
+      return std::string(" ") + sjisLiteral(kNewNameText);
     case EntryType::directory:
       return "<" + shownName(entry.name, kDirectoryNameColumns) + ">";
     case EntryType::file:
@@ -145,7 +136,7 @@ void drawHelpLine() {
   moveCursor(0, screenCaps.screenLines - 2);
   putScreenString("  ");
   putScreenString(screenCaps.capStandoutOn);
-  for (const char* piece : kHelpPieces) putScreenString(piece);
+  putScreenString(sjisLiteral(kHelpLine));
   putScreenString(screenCaps.capStandoutOff);
   putScreenString("  ");
 }
@@ -188,7 +179,7 @@ void viewEntry(const DirEntry& entry) {
   if (runPager(entry.name.c_str()) == 0) {
     do {
       viewFile(entry.name.c_str());
-    } while (!askYesNo(kViewDoneQuestion));
+    } while (!askYesNo(sjisLiteral(kViewDoneQuestion)));
   }
   drawBanner();
   drawPathLine();
@@ -217,7 +208,7 @@ std::vector<DirEntry> listDirEntries(const char* extension, bool newName) {
   std::vector<DirEntry> entries;
   if (newName) {
     DirEntry entry;
-    entry.name = kNewNameText;
+    entry.name = sjisLiteral(kNewNameText);
     entry.type = EntryType::newName;
     entries.push_back(entry);
   }

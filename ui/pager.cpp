@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,7 @@
 
 namespace {
 
-// ": 続きを読みますか？" (read on?), after the file name.
-constexpr char kReadOnQuestion[] = ": \x91\xB1\x82\xAB\x82\xF0\x93\xC7\x82\xDD\x82\xDC\x82\xB7\x82\xA9\x81\x48";
+constexpr char kReadOnQuestion[] = ": 続きを読みますか？";  // read on?, after the file name
 constexpr char kUnshown = '?';
 
 void clearRow(int row) {
@@ -66,8 +66,9 @@ bool readScreenRow(TextInput& in, std::string& row, int columns) {
 }  // namespace
 
 void viewFile(const char* name) {
-  const int questionRoom = screenCaps.screenColumns - 2 - static_cast<int>(sizeof kReadOnQuestion - 1) - 5;
-  const std::string question = screenFileName(name, questionRoom) + kReadOnQuestion;
+  const char* readOn = sjisLiteral(kReadOnQuestion);
+  const int questionRoom = screenCaps.screenColumns - 2 - static_cast<int>(std::strlen(readOn)) - 5;
+  const std::string question = screenFileName(name, questionRoom) + readOn;
   auto in = std::make_unique<TextInput>();
   if (in->open(name) < 0) {
     showFileError(-1, name);
