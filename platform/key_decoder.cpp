@@ -6,9 +6,9 @@
 
 namespace {
 
-// One special key of the terminal and its scan codes on the PC, plain and
-// with Shift, Ctrl or Alt held (the PC gives the cursor keys no Shift code of
-// their own).
+// One special key of the terminal and its scan codes plain and with Shift,
+// Ctrl or Alt held. The cursor and editing keys have no Shift scan code of
+// their own: with Shift they read as without.
 struct SpecialKey {
   std::uint8_t plain, shift, ctrl, alt;
 };
@@ -59,8 +59,8 @@ constexpr TildeKey kTildeKeys[] = {
     {20, functionKey(9)},  {21, functionKey(10)}, {23, functionKey(11)}, {24, functionKey(12)},
 };
 
-// The xterm modifier parameter is 1 + (1 Shift, 2 Alt, 4 Ctrl); the PC's
-// keyboard reports Alt before Ctrl before Shift.
+// The xterm modifier parameter is 1 + (1 Shift, 2 Alt, 4 Ctrl); a key with
+// several modifiers takes the scan code of one, Alt before Ctrl before Shift.
 constexpr std::uint8_t scanWithModifier(const SpecialKey& key, int modifier) {
   const int bits = modifier > 1 ? modifier - 1 : 0;
   if (bits & 2) return key.alt;
@@ -211,7 +211,7 @@ void KeyDecoder::dropKeystrokes() {
   queueCount = 0;
 }
 
-// A full queue drops the keystroke and beeps, as the PC's keyboard buffer does.
+// A full queue drops the keystroke and asks for a bell.
 void KeyDecoder::emit(std::uint8_t byte) {
   if (queueCount == kQueueSize) {
     ++bells;

@@ -1,10 +1,10 @@
 // Keyboard input: readKey and the key codes every screen compares against.
 //
 // A KeyCode is a typed byte as it is (control characters, ASCII, single-byte
-// katakana, each byte of a Shift JIS character from the input method), except
-// that BS (0x08) becomes KeyBackspace and DEL (0x7F) KeyDelete; or a named key from 0x101
-// up. Alt+A ... Alt+Z give 0xE1 ... 0xFA, the same values as Shift JIS lead
-// bytes.
+// katakana, each byte of a Shift JIS character from the input method),
+// except that BS (0x08) becomes KeyBackspace and DEL (0x7F) KeyDelete; or a
+// named key from 0x101 up. Alt+A ... Alt+Z give 0xE1 ... 0xFA, the same
+// values as Shift JIS lead bytes.
 #pragma once
 
 #include <array>
@@ -15,7 +15,7 @@
 
 using KeyCode = std::int16_t;
 
-constexpr KeyCode KeyUnknown = 0x101;  // an extended key not in kNamedKeys
+constexpr KeyCode KeyUnknown = 0x101;  // a special key not in kNamedKeys
 constexpr KeyCode KeyDown = 0x102;
 constexpr KeyCode KeyUp = 0x103;
 constexpr KeyCode KeyLeft = 0x104;
@@ -47,7 +47,8 @@ constexpr KeyCode kKeyCtrlP = 0x10;
 constexpr KeyCode kKeyCtrlR = 0x12;
 constexpr KeyCode kKeyEscape = kEsc;
 
-// An extended key: scan code after the 0 byte, and its code.
+// A special key: its scan code after the 0 byte (platform/key_decoder.h), and
+// its code.
 struct NamedKey {
   std::uint8_t scanCode;
   KeyCode code;
@@ -91,6 +92,6 @@ constexpr KeyCode foldLetterCase(KeyCode key) { return key >= 'a' && key <= 'z' 
 // terminal hung up) ends the program through fatalScreenError.
 KeyCode readKey();
 
-// The code of an extended key from its scan code: the named key, Alt+letter,
+// The code of a special key from its scan code: the named key, Alt+letter,
 // or KeyUnknown.
 KeyCode keyCodeOfScan(std::uint8_t scanCode);

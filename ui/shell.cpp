@@ -185,6 +185,8 @@ void zeraErrorExit(int code) {
 }
 
 void runZera(int argc, char** argv) {
+  // What any layer reports through reportError comes to zeraErrorExit: an
+  // error box, or the end of the program.
   installErrorExit(zeraErrorExit);
   std::set_new_handler(onHeapExhausted);
   setupConsole(0);
@@ -193,8 +195,6 @@ void runZera(int argc, char** argv) {
   startKeypadMode();
   checkScreenSize(kMinColumns, kMinLines);
   saveStartDirectory();
-  // DOS let a program answer "drive not ready" itself; here a device that is
-  // not ready simply makes the call fail, and the caller reports it.
   applyStartArguments(argc, argv);
   resetSettings();
   buffersFromSettings();
