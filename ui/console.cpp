@@ -166,6 +166,17 @@ void putScreenString(const char* text) {
   }
 }
 
+void writeHighlighted(const char* text) {
+  putScreenString(screenCaps.capStandoutOn);
+  putScreenString(text);
+  putScreenString(screenCaps.capStandoutOff);
+}
+
+void clearRowFrom(int column, int row) {
+  moveCursor(column, row);
+  putScreenString(screenCaps.capClearToEol);
+}
+
 void screenPrintf(const char* format, ...) {
   char buffer[kPrintfSize];
   va_list arguments;

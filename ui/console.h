@@ -89,6 +89,11 @@ void checkScreenSize(int minColumns, int minLines);
 [[noreturn]] void fatalScreenError(const char* message);
 
 void putScreenString(const char* text);
+// Writes text in the standout look (highlighted).
+void writeHighlighted(const char* text);
+// Clears row from column (both 0-based) to its end; the cursor stays at the
+// start of the cleared part.
+void clearRowFrom(int column, int row);
 void screenPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void moveCursor(int column, int row);  // 0-based
 int putScreenChar(int c);

@@ -12,12 +12,6 @@
 #include "ui/console.h"
 #include "ui/menus.h"
 
-namespace {
-
-constexpr char kUnshown = '?';
-
-}  // namespace
-
 const char* sjisLiteral(const char* utf8) {
   assert(utf8 != nullptr);
   // Never freed: the screens keep the pointers until the program ends.
@@ -52,7 +46,7 @@ std::string screenText(std::string_view sjis, int maxColumns) {
       shown += sjis.substr(i, 2);
       ++i;
     } else {
-      shown += codePointFromSjisByte(b) != 0 ? static_cast<char>(b) : kUnshown;
+      shown += codePointFromSjisByte(b) != 0 ? static_cast<char>(b) : kUnshownMark;
     }
   }
   return std::string(fitColumns(shown, maxColumns));
@@ -67,6 +61,7 @@ std::string fileSystemName(std::string_view typed) { return utf8FromSjis(typed);
 bool showFileError(int errorNumber, std::string_view fileName) {
   if (errorNumber < 0) errorNumber = errno;
   // The box is "  name: text[Y/N]" on the bottom row.
-  const int room = screenCaps.screenColumns - 2 - 2 - static_cast<int>(std::strlen(errorText(errorNumber))) - 5;
+  const int text = static_cast<int>(std::strlen(errorText(errorNumber)));
+  const int room = screenCaps.screenColumns - kQuestionFrame - 2 - text;
   return showError(errorNumber, screenFileName(fileName, room).c_str());
 }

@@ -19,6 +19,9 @@
 // Precondition: utf8 is not null.
 const char* sjisLiteral(const char* utf8);
 
+// What the screen shows for a byte or character it has no form for.
+inline constexpr char kUnshownMark = '?';
+
 // A file name or path for the screen: valid UTF-8 is converted to Shift JIS,
 // other bytes are taken as Shift JIS; anything without a character to show
 // becomes '?'. Cut to at most maxColumns columns.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "platform/clock.h"
@@ -47,17 +46,6 @@ int pageStartOf(int index) { return index - index % entriesPerPage(); }
 int entryColumn(int index) { return (index % entriesPerPage()) / rowsPerColumn() * kEntryWidth + 1; }
 int entryRow(int index) { return (index % entriesPerPage()) % rowsPerColumn() + kFirstEntryRow; }
 
-void writeHighlighted(const char* text) {
-  putScreenString(screenCaps.capStandoutOn);
-  putScreenString(text);
-  putScreenString(screenCaps.capStandoutOff);
-}
-
-void clearRow(int row) {
-  moveCursor(0, row);
-  putScreenString(screenCaps.capClearToEol);
-}
-
 // A name in at most `columns` columns, its end replaced by kCutMark when cut.
 std::string shownName(const std::string& name, int columns) {
   const std::string whole = screenFileName(name, kMaxGridColumns);
@@ -90,7 +78,7 @@ void drawEntry(const DirEntry& entry, bool highlighted) {
 // Clears the entry area and draws the page that begins with pageStart, the
 // entry `highlight` highlighted (none when it is -1).
 void drawPage(const std::vector<DirEntry>& entries, int pageStart, int highlight) {
-  for (int row = kFirstEntryRow; row <= screenCaps.screenLines - 3; ++row) clearRow(row);
+  for (int row = kFirstEntryRow; row <= screenCaps.screenLines - 3; ++row) clearRowFrom(0, row);
   const int end = std::min(static_cast<int>(entries.size()), pageStart + entriesPerPage());
   for (int i = pageStart; i < end; ++i) drawEntry(entries[i], i == highlight);
 }
@@ -120,7 +108,7 @@ int drawEntryPage(const std::vector<DirEntry>& entries, const char* mark) {
 }
 
 void drawPathLine() {
-  clearRow(kPathRow);
+  clearRowFrom(0, kPathRow);
   putScreenString("  ");
   writeHighlighted("PATH:");
   putScreenString(screenFileName(currentDirectory(), kPathColumns).c_str());
@@ -135,9 +123,7 @@ void drawListingMark() {
 void drawHelpLine() {
   moveCursor(0, screenCaps.screenLines - 2);
   putScreenString("  ");
-  putScreenString(screenCaps.capStandoutOn);
-  putScreenString(sjisLiteral(kHelpLine));
-  putScreenString(screenCaps.capStandoutOff);
+  writeHighlighted(sjisLiteral(kHelpLine));
   putScreenString("  ");
 }
 
@@ -152,13 +138,6 @@ void drawDetailLine(const DirEntry& entry, const char* extension) {
 bool hasExtension(const std::string& name, const char* extension) {
   const std::size_t dot = name.rfind('.');
   return dot != std::string::npos && name.compare(dot + 1, std::string::npos, extension) == 0;
-}
-
-// The last component of a path: after its last '/'. '/' is never part of a
-// character in the names the file system holds.
-const char* lastComponent(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  return slash != nullptr ? slash + 1 : path;
 }
 
 // A typed new name with its extension made the style files' one: what
@@ -369,7 +348,7 @@ int runSelector(std::string& name, const char* extension, const char* mark, bool
       case kKeyTab:
         selector.longListing = !selector.longListing;
         drawListingMark();
-        if (!selector.longListing) clearRow(bottomRow());
+        if (!selector.longListing) clearRowFrom(0, bottomRow());
         break;
       default:
         break;
@@ -405,7 +384,7 @@ OwnedText selectFile(const char* currentPath, const char* extension, bool newNam
   bool marked = false;
   if (currentPath != nullptr) {
     const char* path = dropDrivePrefix(currentPath);
-    const char* slash = std::strrchr(path, '/');
+    const char* slash = findLastSlash(path);
     if (slash != nullptr) {
       const std::string directory = slash == path ? std::string("/") : std::string(path, slash - path);
       changeDirectory(directory.c_str());
@@ -420,7 +399,7 @@ OwnedText selectFile(const char* currentPath, const char* extension, bool newNam
       // The parent is listed with the cursor on the directory just left; at
       // the root, the root again with the cursor on "..".
       const std::string here = currentDirectory();
-      mark = lastComponent(here.c_str());
+      mark = fileNamePart(here.c_str());
       if (mark.empty()) {
         enter = ".";
         mark = "..";

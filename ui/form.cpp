@@ -147,11 +147,6 @@ bool isPlacedNumberKind(FieldKind kind) {
          kind != K::rgbComponent;
 }
 
-void clearRowFrom(int column, int row) {
-  moveCursor(column, row);
-  putScreenString(screenCaps.capClearToEol);
-}
-
 void writeBlanks(int column, int row, int count) {
   moveCursor(column, row);
   screenPrintf("%*s", count, "");

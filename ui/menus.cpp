@@ -50,12 +50,6 @@ void drawItem(int i, ItemLook look) {
   if (look == ItemLook::Underlined) putScreenString(screenCaps.capUnderlineOff);
 }
 
-void writeHighlighted(const char* text) {
-  putScreenString(screenCaps.capStandoutOn);
-  putScreenString(text);
-  putScreenString(screenCaps.capStandoutOff);
-}
-
 struct ErrorText {
   int number;
   const char* text;
@@ -133,8 +127,7 @@ bool askYesNo(const char* question) {
   const int bottom = screenCaps.screenLines - 1;
   const int length = static_cast<int>(std::strlen(question));
   bool yes = true;
-  moveCursor(0, bottom);
-  putScreenString(screenCaps.capClearToEol);
+  clearRowFrom(0, bottom);
   putScreenString("  ");
   writeHighlighted(question);
   moveCursor(2 + length, bottom);
@@ -168,8 +161,7 @@ bool askYesNo(const char* question) {
         break;
     }
   }
-  moveCursor(0, bottom);
-  putScreenString(screenCaps.capClearToEol);
+  clearRowFrom(0, bottom);
   flushScreen();
   return yes;
 }
@@ -216,8 +208,7 @@ char* promptLine(const char* prompt) {
   const int width = std::max(1, kLastFieldColumn - 1 - promptLength);
   char buffer[kLastFieldColumn + 1] = "";
   const KeyCode ending = editText(buffer, promptLength + 2, kPromptRow, width, width, true);
-  moveCursor(0, kPromptRow);
-  putScreenString(screenCaps.capClearToEol);
+  clearRowFrom(0, kPromptRow);
   if (ending == kKeyEscape) return nullptr;
   char* copy = strdup(buffer);
   if (copy == nullptr) reportError(-1);  // ends the program

@@ -17,12 +17,6 @@
 namespace {
 
 constexpr char kReadOnQuestion[] = ": 続きを読みますか？";  // read on?, after the file name
-constexpr char kUnshown = '?';
-
-void clearRow(int row) {
-  moveCursor(0, row);
-  putScreenString(screenCaps.capClearToEol);
-}
 
 // Reads the next screen row of the text: up to its line end or as much as
 // fills `columns` columns. Tabs become blanks to the screen's next tab
@@ -42,7 +36,7 @@ bool readScreenRow(TextInput& in, std::string& row, int columns) {
       const int trail = in.getByte();
       if (trail == TextInput::kEndOfText || !isSjisTrailByte(static_cast<std::uint8_t>(trail))) {
         in.pushBack(trail);
-        row += kUnshown;
+        row += kUnshownMark;
       } else if (static_cast<int>(row.size()) + 2 > columns) {
         in.pushBack(trail);
         in.pushBack(c);
@@ -52,7 +46,7 @@ bool readScreenRow(TextInput& in, std::string& row, int columns) {
         row += static_cast<char>(trail);
       }
     } else {
-      row += codePointFromSjisByte(byte) != 0 ? static_cast<char>(c) : kUnshown;
+      row += codePointFromSjisByte(byte) != 0 ? static_cast<char>(c) : kUnshownMark;
     }
     if (static_cast<int>(row.size()) >= columns) {
       const int next = in.getByte();
@@ -67,7 +61,7 @@ bool readScreenRow(TextInput& in, std::string& row, int columns) {
 
 void viewFile(const char* name) {
   const char* readOn = sjisLiteral(kReadOnQuestion);
-  const int questionRoom = screenCaps.screenColumns - 2 - static_cast<int>(std::strlen(readOn)) - 5;
+  const int questionRoom = screenCaps.screenColumns - kQuestionFrame - static_cast<int>(std::strlen(readOn));
   const std::string question = screenFileName(name, questionRoom) + readOn;
   auto in = std::make_unique<TextInput>();
   if (in->open(name) < 0) {
@@ -79,7 +73,7 @@ void viewFile(const char* name) {
   std::string text;
   bool stopped = false;
   while (readScreenRow(*in, text, screenCaps.screenColumns)) {
-    clearRow(row);
+    clearRowFrom(0, row);
     putScreenString(text.c_str());
     if (++row == pageRows) {
       row = 0;
@@ -90,7 +84,7 @@ void viewFile(const char* name) {
     }
   }
   if (!stopped) {
-    for (; row < pageRows; ++row) clearRow(row);
+    for (; row < pageRows; ++row) clearRowFrom(0, row);
   }
   in->close();
 }
@@ -98,7 +92,7 @@ void viewFile(const char* name) {
 int runPager(const char* name) {
   const char* command = pagerCommand();
   if (command == nullptr) return 0;
-  clearRow(screenCaps.screenLines - 1);
+  clearRowFrom(0, screenCaps.screenLines - 1);
   flushScreen();
   putScreenString(screenCaps.capLeaveKeypad);
   putScreenString(screenCaps.capLeaveScreen);

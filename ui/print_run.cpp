@@ -50,9 +50,6 @@ constexpr char kSeenQuestion[] = "確認よろしいですか？";  // seen?
 // the dry-run handle, which writes nothing.
 TextOutput nullOutput;
 
-// The bottom row holds "  ", the message and "[Y/N]".
-constexpr int kMessageFrame = 2 + 5;
-
 // Where the text ended, as the output check shows it: a last step that
 // received no line (the text filled the step before it exactly, or was
 // empty) is not counted; the full step before it is.
@@ -89,7 +86,7 @@ void showOutputCheck() {
 void showPrinterFailure() {
   const char* failure = localPrinterFailure();
   const std::string prefix = "printer: ";
-  const int room = screenCaps.screenColumns - kMessageFrame - static_cast<int>(prefix.size());
+  const int room = screenCaps.screenColumns - kQuestionFrame - static_cast<int>(prefix.size());
   showMessage((prefix + screenFileName(failure != nullptr ? failure : errorText(EIO), room)).c_str());
 }
 

@@ -192,8 +192,7 @@ KeyCode editPrinterChoice(const Form& form, int index) {
   const Form asChoice{fields.data(), form.count, form.valueOffset, form.captionFormat};
   const KeyCode key = editChoiceField(asChoice, index);
   setOutputPrinterName(sjisLiteral(kChoiceLists[kListPrinter][screenState.printerChoice].label));
-  moveCursor(name.column + form.valueOffset, name.row);
-  putScreenString(screenCaps.capClearToEol);
+  clearRowFrom(name.column + form.valueOffset, name.row);
   putScreenString(screenState.outputPrinterName);
   return key;
 }

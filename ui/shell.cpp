@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -52,8 +51,7 @@ enum MenuItem {
 };
 
 void clearStyleNameRow() {
-  moveCursor(0, kStyleNameRow);
-  putScreenString(screenCaps.capClearToEol);
+  clearRowFrom(0, kStyleNameRow);
 }
 
 void drawFileStatusLine(int row, const char* caption, const OwnedText& path) {
@@ -168,8 +166,7 @@ void runMainLoop() {
 void zeraErrorExit(int code) {
   if (code >= 0) {
     if (styleFile) {
-      const char* slash = std::strrchr(styleFile.get(), '/');
-      showFileError(code, slash != nullptr ? slash + 1 : styleFile.get());
+      showFileError(code, fileNamePart(styleFile.get()));
     } else {
       showError(code, nullptr);
     }
