@@ -3,7 +3,7 @@
 // (the end of every decoration at a line end, horizontal pairs in vertical
 // writing).
 //
-// The letters, with the prefix written \ (state in settings.decoration):
+// The letters, with the prefix written \ (state in engine.pass.decoration):
 //   \u \d      underline, double underline: "ESC[4m", "ESC[21m", off "ESC[24m"
 //   \f         bold, for the single-byte and the double-byte set
 //   \a \x      "ESC[5m" / "ESC[25m", "ESC[7m" / "ESC[27m"

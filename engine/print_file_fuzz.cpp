@@ -29,7 +29,7 @@ bool printOnce(const FuzzJob& job, const PrinterHandle& h, Reached* reached) {
   if (!fuzzCheck(inputFile.open(textPath().c_str()) == 0, "the text opens")) return false;
   const bool printed = runFuzzJob(h, textPath().c_str());
   inputFile.close();
-  const PageState& page = engine.page;
+  const PageState& page = engine.pass.page;
   *reached = {page.pageIndex, page.stepIndex, page.lineCount, engine.job.totalPages};
   return printed;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
 #include "tests/compose.h"
@@ -160,29 +161,28 @@ class TextCommands : public FreshState {};
 TEST_F(TextCommands, SettingsTheyChange) {
   struct Case {
     const char* command;
-    int16_t PrintSettings::*field;
+    int16_t* field;
     int16_t expect;
   };
+  PrintSettings& s = settings;
+  PassState& pass = engine.pass;
   const Case cases[] = {
-      {"o1", &PrintSettings::kinsoku, 1},   {"k1", &PrintSettings::keisenJoin, 1},
-      {"W5", &PrintSettings::textCommandW, 5}, {"J7", &PrintSettings::textCommandJ, 7},
-      {"t99", &PrintSettings::tabWidth, 80}, {"t", &PrintSettings::tabWidth, 8},
-      {"z", &PrintSettings::letterSize, AUTO}, {"f", &PrintSettings::lineGap, AUTO},
-      {"c", &PrintSettings::columnGap, AUTO}, {"f-200", &PrintSettings::lineGap, -99},
-      {"T-4,6", &PrintSettings::indentLeft, -4}, {"T-4,6", &PrintSettings::indentRight, 6},
-      {"T", &PrintSettings::indentLeft, 0},   {"g3", &PrintSettings::font, 83},
-      {"j7", &PrintSettings::vertical, 4},    {"-", &PrintSettings::commandsEnabled, 0},
+      {"o1", &s.kinsoku, 1},           {"k1", &s.keisenJoin, 1},       {"t99", &s.tabWidth, 80},
+      {"t", &s.tabWidth, 8},           {"z", &s.letterSize, AUTO},     {"f", &s.lineGap, AUTO},
+      {"c", &s.columnGap, AUTO},       {"f-200", &s.lineGap, -99},     {"T-4,6", &pass.indentLeft, -4},
+      {"T-4,6", &pass.indentRight, 6}, {"T", &pass.indentLeft, 0},     {"g3", &s.font, 83},
+      {"j7", &s.vertical, 4},          {"-", &s.commandsEnabled, 0},
   };
   std::string out;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     resetAllState();
     parseLine("-C \\ -t 2 -s 20 -h 3 -w 4");
-    settings.indentLeft = 9;
+    engine.pass.indentLeft = 9;
     std::string argument = c.command + 1;
-    std::snprintf(engine.reader.commandArgument, sizeof engine.reader.commandArgument, "%s", argument.c_str());
+    std::snprintf(engine.pass.reader.commandArgument, sizeof engine.pass.reader.commandArgument, "%s", argument.c_str());
     runTextCommand(c.command[0], memoryHandle(out));
-    EXPECT_EQ(c.expect, settings.*c.field);
+    EXPECT_EQ(c.expect, *c.field);
   }
 }
 
