@@ -230,6 +230,32 @@ void endDecorationsAtLineEnd(const PrinterHandle& h) {
   engine.pass.reader.commandLetter = ReaderState::kNoCommand;
 }
 
+DecorationState decorationTogglesOf(const DecorationState& d) {
+  DecorationState toggles = d;
+  toggles.centerLine = toggles.rightAlignLine = false;
+  toggles.nextLineFeed = LineFeed::full;
+  toggles.horizontalPairPending = false;
+  return toggles;
+}
+
+void returnToDecorations(const DecorationState& keep, const PrinterHandle& h) {
+  if (decorationTogglesOf(keep) == DecorationState{}) {
+    endDecorationsAtLineEnd(h);
+    return;
+  }
+  // Each toggle that differs is switched once more, in the order of the
+  // line end: the sizes, the underlines, bold, the attributes.
+  DecorationState& d = engine.pass.decoration;
+  for (const Scale& s : kScales)
+    if (d.*s.state != keep.*s.state) runDecoration(s.letter, h);
+  if (d.underline != keep.underline) runDecoration('u', h);
+  if (d.doubleUnderline != keep.doubleUnderline) runDecoration('d', h);
+  if (d.bold != keep.bold) runDecoration('f', h);
+  for (const Attribute& a : kAttributes)
+    if (d.*a.state != keep.*a.state) runDecoration(a.letter, h);
+  engine.pass.reader.commandLetter = ReaderState::kNoCommand;
+}
+
 int composeHorizontalPair(int b, const PrinterHandle& h) {
   ReaderState& reader = engine.pass.reader;
   DecoderState& decoder = engine.pass.decoder;

@@ -106,6 +106,7 @@ struct PlacementState {
   int16_t lineWidth = 0;       // columns used by the line so far
   int16_t pairSecondByte = 0;  // JIS cell byte of the double-byte character being placed
   bool halfLineFed = false;    // after an odd number of half line feeds
+  uint16_t wraps = 0;          // lines wrapped in the pass so far (wrapping around)
 };
 
 // Where the line goes on the paper.

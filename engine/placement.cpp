@@ -95,8 +95,9 @@ void joinKeisen(JisPair pair, const PrinterHandle& h) {
 // double-byte mode) and the next one starts with LS2.
 void wrapLine(bool doubleByte, const PrinterHandle& h) {
   if (doubleByte) leaveDoubleByteMode(h);
-  putLineByte('\r', h);
+  putLineByte(kReturn, h);
   engine.pass.placement.lineWidth = 0;
+  ++engine.pass.placement.wraps;
   ++engine.pass.page.lineCount;
   lineFeed(h);
   if (doubleByte) putLs2(h);
@@ -238,8 +239,9 @@ size_t placePlainCharacters(const unsigned char* in, size_t available, Character
     const PlainCharacter ch = next(in, i, available);
     if (ch.kind == PlainCharacter::stop) break;
     if (ch.kind == PlainCharacter::tab) {
-      // Spaces up to the next tab stop, at most two tab widths of them.
-      const int most = tab > 0 ? 2 * tab : 1;
+      // Spaces up to the next tab stop: at most one tab width of them, since
+      // no doubling decoration is on and the line does not wrap on the way.
+      const int most = tab > 0 ? tab : 1;
       if (!asciiPlain || prefix == ' ' || width + most >= roomSingle || count + most + 1 >= LineState::kSize) break;
       if (byteState == ByteState::second) {
         if (!sjis) break;

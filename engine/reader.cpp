@@ -128,14 +128,25 @@ void composeLineEnd(int b, const PrinterHandle& h) {
 }
 
 // A tab: spaces up to the next multiple of tabWidth, counted from the start
-// of the line as composed. A tab gives at least one space and at most two
-// tab widths of them (the stop may lie past a wrap, and a doubled space from
-// an odd column never meets an even stop); with tabWidth 0 one space.
+// of the line as composed (after a wrap, from the start of the new line).
+// At least one space; with tabWidth 0 one space. Where no stop can come the
+// spaces are bounded: on a line that wraps, when the tab's own spaces have
+// wrapped twice (a step narrower than the tab); on one that does not (a
+// header or footer line, a step of no columns), after two tab widths (a
+// doubled space from an odd column never meets an even stop).
 void expandTab(const PrinterHandle& h) {
   const int width = settings.tabWidth;
+  const PlacementState& placement = engine.pass.placement;
+  const uint16_t wrapsBefore = placement.wraps;
+  const bool lineWraps = !engine.pass.page.fieldMode && geometry.stepColumns != 0;
+  // On a wrapping line columns grow with every space but for those an open
+  // command takes in (79 at the most): the count is only a guard.
+  const int most = lineWraps ? 2 * (width + geometry.stepColumns) + 100 : 2 * width;
   composeByte(' ', h);
   if (width <= 0) return;
-  for (int spaces = 1; spaces < 2 * width && engine.pass.placement.lineWidth % width != 0; ++spaces)
+  for (int spaces = 1; spaces < most && placement.lineWidth % width != 0 &&
+                       static_cast<uint16_t>(placement.wraps - wrapsBefore) < 2;
+       ++spaces)
     composeByte(' ', h);
 }
 
@@ -341,8 +352,11 @@ void skipComment() {
   }
 }
 
-void finishComposing(const PrinterHandle& h) {
-  if (settings.commandPrefix == 0) return;
+namespace {
+
+// The end of a text or of a format text before the decorations end: an open
+// command and a held prefix print as text, a held pair character is set.
+void finishMarkup(const PrinterHandle& h) {
   DecoderState& decoder = engine.pass.decoder;
   // A first byte that the text cut off is no character.
   if (decoder.byteState == ByteState::first) engine.pass.reader.heldByte = 0;
@@ -353,16 +367,24 @@ void finishComposing(const PrinterHandle& h) {
     putSi(h);
     decoder.byteState = ByteState::single;
   }
+}
+
+}  // namespace
+
+void finishComposing(const PrinterHandle& h) {
+  if (settings.commandPrefix == 0) return;
+  finishMarkup(h);
   endDecorationsAtLineEnd(h);
 }
 
 void readFieldText(const char* text, const PrinterHandle& h) {
   ReaderState& reader = engine.pass.reader;
-  // The field line starts without decorations, and those of the text (a
-  // header may come at a wrap in the middle of a line) are theirs again
-  // after it.
+  // A header may come at a wrap in the middle of a line: the field line is
+  // drawn with the text's decorations still on at the printer, and its
+  // columns count as theirs; the marks of the text's line are not the field
+  // line's.
   const DecorationState textMarks = engine.pass.decoration;
-  engine.pass.decoration = {};
+  engine.pass.decoration = decorationTogglesOf(textMarks);
   const unsigned char* const outer = reader.fieldText;
   // A header or footer is written in the code of the text.
   std::string converted;
@@ -378,11 +400,15 @@ void readFieldText(const char* text, const PrinterHandle& h) {
   reader.fieldText = outer;
   // The end of the format text is the end of a text: markup left open
   // prints as text (a command still open would take in the text that
-  // follows the header), and decorations switched on in the field line end
-  // with it rather than run on into the text. (The line does not pass the
-  // composer's line-end step: its carriage return is put directly.) A '%'
-  // still held is dropped: in a field line '%' is never the prefix.
+  // follows the header), and decorations switched in the field line end
+  // with it rather than run on into the text: the printer is back at the
+  // text's decorations. (The line does not pass the composer's line-end
+  // step: its carriage return is put directly.) A '%' still held is
+  // dropped: in a field line '%' is never the prefix.
   if (reader.heldByte == '%') reader.heldByte = 0;
-  finishComposing(h);
+  if (settings.commandPrefix != 0) {
+    finishMarkup(h);
+    returnToDecorations(textMarks, h);
+  }
   engine.pass.decoration = textMarks;
 }

@@ -56,8 +56,8 @@ TEST(Reader, TabsAndLineEnds) {
       {"two tabs at column 0", "", "\t\tx", {std::string(16, ' ') + "x", "CR"}},
       {"a tab width of 0 gives one space", "-t 0", "a\tb", {"a b", "CR"}},
       {"tab stops count after a wrap", "-c 10", "123456789\tx", {"123456789 ", "CR", "LF", "        x", "CR"}},
-      {"a step narrower than the tab", "-c 5 -t 8", "\tx",
-       {"     ", "CR", "LF", "     ", "CR", "LF", "     ", "CR", "LF", " x", "CR"}},
+      {"a step narrower than the tab: it ends when its spaces wrapped twice", "-c 5 -t 8", "\tx",
+       {"     ", "CR", "LF", "     ", "CR", "LF", " x", "CR"}},
       {"line feeds only", "", "ab\ncd\n", {"ab", "CR", "LF", "cd", "CR", "LF"}},
       {"carriage returns are dropped on reading", "", "ab\r\ncd\r\n", {"ab", "CR", "LF", "cd", "CR", "LF"}},
       {"a form feed ends the page", "", "ab\n\fcd", Pieces{"ab", "CR", "LF"} + newPage() + Pieces{"cd", "CR"}},
@@ -209,6 +209,47 @@ TEST_F(TextCommands, ArgumentCharacters) {
       EXPECT_EQ(later, argumentAccepts(c.letter, ch, 5)) << ch;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A doubling decoration (b; w across, l along vertical lines) makes each
+// byte take two columns. A tab ends at a stop whatever wraps come between;
+// a header that comes while the text's decoration is on counts its
+// characters as the printer draws them.
+TEST(Reader, DoublingDecorationsInTabsAndHeaders) {
+  const Pieces kDoubleOn = {"ESC[200;200 B", "LS2", "ESC[200;200 B", "SI"};
+  // Wide in horizontal writing; tall in vertical writing, where height and
+  // width are exchanged so that both run across the line.
+  const Pieces kAcrossOn = {"ESC[100;200 B", "LS2", "ESC[100;200 B", "SI"};
+  const Pieces kScaleOff = {"ESC[100;100 B", "LS2", "ESC[100;100 B", "SI"};
+  // x, then a doubled character and doubled spaces from column 3 to 41 on
+  // a line of 40, the wrap, and four more to the stop at 8.
+  auto tabPastTheWrap = [&](const Pieces& on) {
+    return Pieces{"x"} + on + Pieces{"a" + std::string(19, ' '), "CR", "LF", "    b"} + kScaleOff + Pieces{"CR"};
+  };
+  // The header of page 1 comes before the decoration, that of page 2 in the
+  // middle of the doubled line: XY is four columns there, centred on 20.
+  // (The last line of a page goes out without its carriage return.)
+  const std::string a15(15, 'a');
+  auto headersAroundTheWrap = [&](const Pieces& on) {
+    return Pieces{std::string(9, ' ') + "XY"} + belowHeader() + on + Pieces{std::string(10, 'a')} + newPage() + Pieces{std::string(8, ' ') + "XY"} + belowHeader() + Pieces{"aaaaa"} + kScaleOff;
+  };
+  expectPrinted({
+      {"tab after a doubled space from an odd column", "-C \\ -c 40", "x\\ba\tb", tabPastTheWrap(kDoubleOn)},
+      {"the same with wide", "-C \\ -c 40", "x\\wa\tb", tabPastTheWrap(kAcrossOn)},
+      {"the same with tall in vertical writing", "-C \\ -v -c 40", "x\\la\tb", tabPastTheWrap(kAcrossOn)},
+      // The spaces go into the open command until its 79 characters
+      // abandon it; then on to the stop at 88.
+      {"a tab's spaces in an open command", "-C \\", "a\\{\tb", {"a\\{" + std::string(85, ' ') + "b", "CR"}},
+      {"header at a wrap with double size on", "-C \\ -H |XY -l 1 -c 20", "\\b" + a15,
+       headersAroundTheWrap(kDoubleOn)},
+      {"the same with wide", "-C \\ -H |XY -l 1 -c 20", "\\w" + a15, headersAroundTheWrap(kAcrossOn)},
+      {"the same with tall in vertical writing", "-C \\ -v -H |XY -l 1 -c 20", "\\l" + a15,
+       headersAroundTheWrap(kAcrossOn)},
+  });
 }
 
 }  // namespace
