@@ -249,6 +249,15 @@ TEST(Reader, DoublingDecorationsInTabsAndHeaders) {
       {"the same with wide", "-C \\ -H |XY -l 1 -c 20", "\\w" + a15, headersAroundTheWrap(kAcrossOn)},
       {"the same with tall in vertical writing", "-C \\ -v -H |XY -l 1 -c 20", "\\l" + a15,
        headersAroundTheWrap(kAcrossOn)},
+      // What the header switches ends with it; the text's decoration stays.
+      {"a header's own underline", "-C \\ -H |\\uXY -l 1 -c 20", "\\b" + a15,
+       Pieces{std::string(9, ' '), "ESC[4m", "XY", "ESC[24m"} + belowHeader() + kDoubleOn +
+           Pieces{std::string(10, 'a')} + newPage() + Pieces{std::string(8, ' '), "ESC[4m", "XY", "ESC[24m"} +
+           belowHeader() + Pieces{"aaaaa"} + kScaleOff},
+      {"a header that switches the text's size off and back", "-C \\ -H |\\bXY -l 1 -c 20", "\\b" + a15,
+       Pieces{std::string(8, ' ')} + kDoubleOn + Pieces{"XY"} + kScaleOff + belowHeader() + kDoubleOn +
+           Pieces{std::string(10, 'a')} + newPage() + Pieces{std::string(9, ' ')} + kScaleOff + Pieces{"XY"} +
+           kDoubleOn + belowHeader() + Pieces{"aaaaa"} + kScaleOff},
   });
 }
 
