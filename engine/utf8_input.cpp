@@ -55,7 +55,7 @@ const std::uint16_t* jisTable() {
           codes[c] = code;
           continue;
         }
-        const JisPair pair = toJisPair(kCodeShiftJis, code >> 8, code & 0xFF);
+        const JisPair pair = toJisPair(InputCode::shiftJis, code >> 8, code & 0xFF);
         codes[c] = static_cast<std::uint16_t>(pair.row << 8 | pair.cell);
       }
     }

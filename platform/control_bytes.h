@@ -1,15 +1,18 @@
-// The ASCII control bytes that the terminal, the keyboard and the screen act
-// on, each named once.
+// The C0 control bytes the system gives a meaning to, named once: in text
+// read from files, in the printer's language, and at the terminal.
 #pragma once
 
-#include <cstdint>
-
-inline constexpr std::uint8_t kBel = 0x07;  // bell
-inline constexpr std::uint8_t kBs = 0x08;   // backspace
-inline constexpr std::uint8_t kTab = 0x09;  // horizontal tab
-inline constexpr std::uint8_t kLf = 0x0A;   // line feed
-inline constexpr std::uint8_t kCr = 0x0D;   // carriage return
-inline constexpr std::uint8_t kCan = 0x18;  // cancels an escape sequence
-inline constexpr std::uint8_t kSub = 0x1A;  // cancels an escape sequence
-inline constexpr std::uint8_t kEsc = 0x1B;  // escape
-inline constexpr std::uint8_t kDel = 0x7F;  // delete
+inline constexpr unsigned char kBell = 0x07;       // BEL
+inline constexpr unsigned char kBackspace = 0x08;  // BS
+inline constexpr unsigned char kTab = 0x09;        // HT
+inline constexpr unsigned char kLineFeed = 0x0A;   // LF
+inline constexpr unsigned char kFormFeed = 0x0C;   // FF
+inline constexpr unsigned char kReturn = 0x0D;     // CR
+inline constexpr unsigned char kShiftOut = 0x0E;   // SO: JIS half-width katakana
+inline constexpr unsigned char kShiftIn = 0x0F;    // SI: back to the single-byte set
+inline constexpr unsigned char kCancel = 0x18;     // CAN
+inline constexpr unsigned char kCtrlZ = 0x1A;      // SUB: ends a text stream's text
+inline constexpr unsigned char kEscape = 0x1B;     // ESC
+// Bytes below this one are controls; 0x20 is the blank.
+inline constexpr unsigned char kFirstGraphic = 0x20;
+inline constexpr unsigned char kDelete = 0x7F;     // DEL

@@ -67,7 +67,7 @@ struct KeyDecoder {
   static constexpr int kQueueSize = 256;  // keystroke bytes typed ahead
 
   State state = State::Ground;
-  std::uint8_t eraseByte = kDel;  // what the terminal's Backspace key sends
+  std::uint8_t eraseByte = kDelete;  // what the terminal's Backspace key sends
 
   // Sequence being read.
   std::array<int, kMaxParams> params{};

@@ -156,7 +156,7 @@ void putScreenString(const char* text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text);
   int i = 0;
   while (s[i] != 0) {
-    if (s[i] == kEsc && s[i + 1] == '[') {
+    if (s[i] == kEscape && s[i + 1] == '[') {
       const int k = interpretCsi(text + i + 2);
       i += k >= 0 ? 2 + k + 1 : 1;
       continue;
@@ -194,7 +194,7 @@ void moveCursor(int column, int row) { screenPrintf(screenCaps.capCursorAddress,
 // without scrolling.
 int putScreenChar(int c) {
   const auto byte = static_cast<std::uint8_t>(c);
-  if (byte == kBel) {
+  if (byte == kBell) {
     ++console.bells;
     ringTerminalBell();
     return c;
@@ -205,7 +205,7 @@ int putScreenChar(int c) {
   int y = screen.cursorY + 1;
   const bool scrollDue = x >= columns && y >= rows && screen.pendingWrap;
   switch (byte) {
-    case kBs:
+    case kBackspace:
       if (x > 1) --x;
       screen.pendingWrap = false;
       break;
@@ -225,11 +225,11 @@ int putScreenChar(int c) {
       }
       break;
     }
-    case kCr:
+    case kReturn:
       x = 1;
       screen.pendingWrap = false;
       break;
-    case kLf:
+    case kLineFeed:
       if (y < rows) {
         ++y;
       } else {

@@ -25,8 +25,8 @@ KeyCode keyCodeOfScan(std::uint8_t scanCode) {
 
 KeyCode readKey() {
   const int c = nextKeystroke();
-  if (c == kDel) return KeyDelete;
-  if (c == kBs) return KeyBackspace;
+  if (c == kDelete) return KeyDelete;
+  if (c == kBackspace) return KeyBackspace;
   if (c != 0) return static_cast<KeyCode>(c);
   return keyCodeOfScan(static_cast<std::uint8_t>(nextKeystroke()));
 }

@@ -41,11 +41,11 @@ constexpr KeyCode kKeyCtrlF = 0x06;
 constexpr KeyCode kKeyTab = kTab;
 constexpr KeyCode kKeyCtrlK = 0x0B;
 constexpr KeyCode kKeyCtrlL = 0x0C;
-constexpr KeyCode kKeyEnter = kCr;
+constexpr KeyCode kKeyEnter = kReturn;
 constexpr KeyCode kKeyCtrlN = 0x0E;
 constexpr KeyCode kKeyCtrlP = 0x10;
 constexpr KeyCode kKeyCtrlR = 0x12;
-constexpr KeyCode kKeyEscape = kEsc;
+constexpr KeyCode kKeyEscape = kEscape;
 
 // A special key: its scan code after the 0 byte (platform/key_decoder.h), and
 // its code.
