@@ -280,11 +280,14 @@ void drawGlyph(Canvas& c, GlyphRun& run, const DisplayItem& g) {
   bool blank = g.unicode == 0x20 || g.unicode == 0x3000;
   if (!blank) {
     int index = fontIndexOf(g.face);
+    const LoadedFont& wanted = loadedFont(index);
+    if (!wanted.found)
+      warnOnce(c, std::string("no ") + typefaceName(g.face) + " font (" + wanted.family +
+                      ") found: drawn with another typeface; Debian package " + fontPackage(index));
     GlyphChoice choice = chooseGlyph(index, g.unicode, g.vertical && g.fullWidth);
     if (choice.font < 0) {
-      char text[64];
-      std::snprintf(text, sizeof text, "no font has U+%04X: drawn as U+3013", static_cast<unsigned>(g.unicode));
-      warnOnce(c, text);
+      std::vector<char32_t>& missing = c.result.missing;
+      if (std::find(missing.begin(), missing.end(), g.unicode) == missing.end()) missing.push_back(g.unicode);
       choice = chooseGlyph(index, kGetaMark, false);
     }
     if (choice.font >= 0) {
@@ -495,9 +498,14 @@ cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned 
 
 }  // namespace
 
-bool inRange(const PreviewPage& page, const RenderOptions& o) {
-  return page.ejected && page.number >= o.firstPage && page.number <= o.lastPage;
+bool inPageList(int number, const std::vector<PageRange>& pages) {
+  if (pages.empty()) return true;
+  for (const PageRange& r : pages)
+    if (number >= r.first && number <= r.last) return true;
+  return false;
 }
+
+bool inRange(const PreviewPage& page, const RenderOptions& o) { return page.ejected && inPageList(page.number, o.pages); }
 
 PdfStream* pdfOpen(PdfWriter write, void* context) {
   PdfStream* stream = new PdfStream{write, context};
@@ -532,6 +540,21 @@ int pdfClose(PdfStream* stream, RenderResult& result) {
   return 0;
 }
 
+void finishWarnings(RenderResult& result) {
+  constexpr size_t kListed = 8;  // characters named; the rest counted
+  const std::vector<char32_t>& missing = result.missing;
+  if (missing.empty()) return;
+  std::string line = std::to_string(missing.size()) + (missing.size() == 1 ? " character" : " characters") +
+                     " in no font, drawn as U+3013:";
+  for (size_t i = 0; i < missing.size() && i < kListed; ++i) {
+    char code[16];
+    std::snprintf(code, sizeof code, " U+%04X", static_cast<unsigned>(missing[i]));
+    line += code;
+  }
+  if (missing.size() > kListed) line += " ...";
+  result.warnings.push_back(line);
+}
+
 int renderPdf(const PreviewJob& job, const RenderOptions& options, PdfWriter write, void* context,
               RenderResult& result) {
   result = {};
@@ -539,8 +562,27 @@ int renderPdf(const PreviewJob& job, const RenderOptions& options, PdfWriter wri
   for (const PreviewPage& page : job.pages)
     if (inRange(page, options)) pdfAddPage(stream, page, options, result);
   if (pdfClose(stream, result) != 0) return -1;
+  finishWarnings(result);
   if (result.pages == 0) return failWith(result, "no pages in the range");
   return 0;
+}
+
+void drawnPageSize(const PreviewPage& page, const RenderOptions& options, double& width, double& height) {
+  outputSize(page, options, width, height);
+}
+
+void drawPageOn(cairo_t* cr, const PreviewPage& page, const RenderOptions& options, double scale,
+                RenderResult& result) {
+  double width, height;
+  outputSize(page, options, width, height);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, 0, 0, width * scale, height * scale);
+  cairo_fill(cr);
+  Canvas canvas = {cr, result};
+  pageTransform(cr, page, options, scale);
+  drawPage(canvas, page, options);
+  cairo_restore(cr);
 }
 
 int renderPngPage(const PreviewPage& page, const RenderOptions& options, const std::string& directory,
@@ -574,6 +616,7 @@ int renderPngs(const PreviewJob& job, const RenderOptions& options, const std::s
   result = {};
   for (const PreviewPage& page : job.pages)
     if (inRange(page, options) && renderPngPage(page, options, directory, result) != 0) return -1;
+  finishWarnings(result);
   if (result.pages == 0) return failWith(result, "no pages in the range");
   return 0;
 }

@@ -7,7 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "preview/glyph_fonts.h"
+#include "preview/renderer.h"
 #include "preview/test_jobs.h"
+#include "tests/notation.h"
 
 namespace {
 
@@ -39,18 +42,39 @@ class ZeraviewRun : public ::testing::Test {
     return text.str();
   }
 
+  void write(const std::string& name, const std::string& bytes) { std::ofstream(dir / name, std::ios::binary) << bytes; }
+  // The page count pdfinfo reads, or -1.
+  int pdfPages(const std::string& name) {
+    std::string command = "pdfinfo '" + (dir / name).string() + "' 2>/dev/null | sed -n 's/^Pages: *//p'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    int pages = -1;
+    if (pipe && std::fscanf(pipe, "%d", &pages) != 1) pages = -1;
+    if (pipe) pclose(pipe);
+    return pages;
+  }
+
   fs::path dir;
   std::string job;
 };
 
+// The sample job cut off before its end command: both pages, no end.
+std::string cutOffJob() {
+  const std::string whole = sampleJob();
+  return whole.substr(0, whole.find(bytesOf({"ESC P0J"})));
+}
+
 TEST_F(ZeraviewRun, WritesPdfPngsAndLog) {
   ASSERT_EQ(0, run(kZeraview + " memo.lips --png pages --log memo.log --guides")) << read("stderr.txt");
   EXPECT_EQ("", read("stderr.txt"));
-  EXPECT_EQ("%PDF", read("memo.pdf").substr(0, 4));
+  EXPECT_FALSE(fs::exists(dir / "memo.pdf")) << "--png alone writes only PNGs";
   EXPECT_TRUE(fs::exists(dir / "pages" / "page-001.png"));
   EXPECT_TRUE(fs::exists(dir / "pages" / "page-002.png"));
   const std::string log = read("memo.log");
   EXPECT_NE(std::string::npos, log.find("# 2 pages,")) << log.substr(log.size() > 200 ? log.size() - 200 : 0);
+
+  ASSERT_EQ(0, run(kZeraview + " memo.lips --png more -o memo.pdf")) << read("stderr.txt");
+  EXPECT_EQ("%PDF", read("memo.pdf").substr(0, 4));
+  EXPECT_TRUE(fs::exists(dir / "more" / "page-002.png"));
 }
 
 TEST_F(ZeraviewRun, ReadsStandardInputAndCountsSkippedCommands) {
@@ -76,6 +100,88 @@ TEST_F(ZeraviewRun, ReportsErrors) {
   EXPECT_EQ("zeraview: /dev/full: No space left on device\n", read("stderr.txt"));
   EXPECT_EQ(2, run(kZeraview + " memo.lips --log /dev/full -o memo.pdf"));
   EXPECT_EQ("zeraview: /dev/full: No space left on device\n", read("stderr.txt"));
+}
+
+// What zeraview refuses before it writes anything, and what it draws with a
+// word: documents that are no LIPS job, an empty input, a job cut off before
+// its end, and no font to draw with.
+TEST_F(ZeraviewRun, RefusesWhatItCannotRead) {
+  write("letter.ps", "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\nshowpage\n");
+  const std::string document = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+  write("notes.pdf", document);
+  write("empty.lips", "");
+  write("cut.lips", cutOffJob());
+  write("job.pdf", sampleJob());
+  write("empty.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n");
+  const std::string noFonts = "FONTCONFIG_FILE='" + (dir / "empty.conf").string() + "' ";
+  const struct {
+    const char* name;
+    std::string command;
+    int status;
+    std::string messages;
+    const char* pdf;  // the PDF it would write
+    int pages;        // its pages; -1: not written
+  } kCases[] = {
+      {"PostScript", kZeraview + " letter.ps", 1, "zeraview: letter.ps: not a LIPS job\n", "letter.pdf", -1},
+      {"PDF", kZeraview + " notes.pdf", 1, "zeraview: notes.pdf: not a LIPS job\n", "notes.pdf", -1},
+      {"empty", kZeraview + " empty.lips", 1, "zeraview: empty.lips: not a LIPS job\n", "empty.pdf", -1},
+      {"empty standard input", kZeraview + " - -o piped.pdf < empty.lips", 1,
+       "zeraview: standard input: not a LIPS job\n", "piped.pdf", -1},
+      {"cut off", kZeraview + " cut.lips", 0,
+       "zeraview: cut.lips: job cut off before its end; the pages it has are drawn\n", "cut.pdf", 2},
+      {"no fonts", noFonts + kZeraview + " memo.lips -o fontless.pdf", 2, std::string("zeraview: ") + kNoFontError + "\n",
+       "fontless.pdf", -1},
+      {"a job named like its PDF", kZeraview + " job.pdf", 1,
+       "zeraview: job.pdf: the PDF would overwrite the job; name it with -o\n", "job.pdf", -1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.status, run(c.command));
+    EXPECT_EQ(c.messages, read("stderr.txt"));
+    EXPECT_EQ(c.pages, pdfPages(c.pdf));
+  }
+  EXPECT_EQ(document, read("notes.pdf")) << "the document is left as it was";
+  EXPECT_EQ(sampleJob(), read("job.pdf"));
+}
+
+// With one typeface missing, its characters come from another, and one line
+// names the package that brings it.
+TEST_F(ZeraviewRun, OneLineForAMissingTypeface) {
+  const std::string gothic = fontFileFor(81);
+  ASSERT_NE("", gothic);
+  write("gothic.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><dir>" +
+                           fs::canonical(gothic).parent_path().string() + "</dir><cachedir>" + (dir / "cache").string() +
+                           "</cachedir></fontconfig>\n");
+  EXPECT_EQ(0, run("FONTCONFIG_FILE='" + (dir / "gothic.conf").string() + "' " + kZeraview + " memo.lips"));
+  EXPECT_EQ("zeraview: no Mincho font (IPAMincho) found: drawn with another typeface; Debian package "
+            "fonts-ipafont-mincho\n",
+            read("stderr.txt"));
+  EXPECT_EQ(2, pdfPages("memo.pdf"));
+}
+
+// --pages takes a list; --log - writes the log to standard output, and
+// nothing to a file named "-".
+TEST_F(ZeraviewRun, PageListsAndTheLogOnStandardOutput) {
+  write("three.lips", framedJob({"one", "FF", "two", "FF", "three"}));
+  ASSERT_EQ(0, run(kZeraview + " three.lips --pages 1,3 --log - -o three.pdf > log.txt")) << read("stderr.txt");
+  EXPECT_EQ("", read("stderr.txt"));
+  EXPECT_EQ(2, pdfPages("three.pdf"));
+  EXPECT_EQ("onethree", [&] {
+    std::string text;
+    std::FILE* pipe = popen(("pdftotext '" + (dir / "three.pdf").string() + "' - | tr -d ' \\n\\f'").c_str(), "r");
+    for (int c; pipe && (c = std::fgetc(pipe)) != EOF;) text += static_cast<char>(c);
+    if (pipe) pclose(pipe);
+    return text;
+  }());
+  const std::string log = read("log.txt");
+  EXPECT_EQ(0u, log.find("# page\tkind")) << log.substr(0, 200);
+  EXPECT_NE(std::string::npos, log.find("\n# 3 pages, 11 glyphs, 0 commands skipped\n"));
+  EXPECT_FALSE(fs::exists(dir / "-"));
+
+  EXPECT_EQ(1, run(kZeraview + " three.lips --pages 1,,3"));
+  EXPECT_EQ(1, run(kZeraview + " - --log - < three.lips")) << "the PDF and the log both on standard output";
+  EXPECT_EQ(2, run(kZeraview + " three.lips --pages 4,7- -o none.pdf"));
+  EXPECT_EQ("zeraview: three.lips: no pages in the range\n", read("stderr.txt"));
 }
 
 }  // namespace
