@@ -8,6 +8,7 @@
 #include <string>
 
 #include "preview/glyph_fonts.h"
+#include "tests/tmux_pane.h"
 #include "preview/renderer.h"
 #include "preview/test_jobs.h"
 #include "tests/notation.h"
@@ -157,6 +158,66 @@ TEST_F(ZeraviewRun, OneLineForAMissingTypeface) {
             "fonts-ipafont-mincho\n",
             read("stderr.txt"));
   EXPECT_EQ(2, pdfPages("memo.pdf"));
+}
+
+// --term where no one is at the keyboard: the pages one after another on
+// standard output, at the size COLUMNS and LINES give (setsid: no terminal
+// of the test's own comes in), as block characters unless the terminal has
+// graphics and --blocks does not forbid them; no PDF unless -o names one.
+TEST_F(ZeraviewRun, PagesInTheTerminalOneAfterAnother) {
+  const std::string term = "COLUMNS=60 LINES=21 setsid -w env TERM=";
+  ASSERT_EQ(0, run(term + "xterm-256color " + kZeraview + " memo.lips --term --log view.log > screen.txt < /dev/null"))
+      << read("stderr.txt");
+  EXPECT_EQ("", read("stderr.txt"));
+  const std::string screen = read("screen.txt");
+  EXPECT_EQ(0u, screen.find("memo.lips: page 1 of 2\n"));
+  EXPECT_NE(std::string::npos, screen.find("memo.lips: page 2 of 2\n"));
+  EXPECT_EQ(std::string::npos, screen.find("\x1b_G"));
+  const std::string log = read("view.log");
+  EXPECT_NE(std::string::npos, log.find("\n1\tview\t0\t0\t28\t20\t-\t-\t-\t-\tblocks, area 60x20\n")) << log;
+  EXPECT_NE(std::string::npos, log.find("\n2\tview\t0\t0\t28\t20\t-\t-\t-\t-\tblocks, area 60x20\n# 2 pages,"));
+  EXPECT_FALSE(fs::exists(dir / "memo.pdf"));
+
+  ASSERT_EQ(0, run(term + "xterm-kitty " + kZeraview + " memo.lips --term --pages 2 > kitty.txt < /dev/null"));
+  const std::string kitty = read("kitty.txt");
+  EXPECT_EQ(0u, kitty.find("memo.lips: page 2 of 2\n")) << "page 1 left out";
+  EXPECT_NE(std::string::npos, kitty.find("\x1b_Ga=T,f=32,"));
+  ASSERT_EQ(0, run(term + "xterm-kitty " + kZeraview + " memo.lips --term --blocks -o memo.pdf > blocks.txt < /dev/null"));
+  EXPECT_EQ(std::string::npos, read("blocks.txt").find("\x1b_G"));
+  EXPECT_EQ(2, pdfPages("memo.pdf"));
+}
+
+// On a terminal, keys flip the pages on a screen of zeraview's own; q gives
+// the user's screen and terminal modes back.
+TEST_F(ZeraviewRun, KeysFlipThePagesOnATerminal) {
+  ASSERT_EQ(0, std::system("command -v tmux >/dev/null")) << "tmux is missing (scripts/deps.sh installs it)";
+  TmuxPane pane("cp " + shellQuoted(job) + " memo.lips && " + shellQuoted(kZeraview) +
+                " --term --log view.log memo.lips");
+  auto statusSays = [&](const std::string& text) {
+    return pane.waitFor([&] {
+      const std::vector<std::string> rows = pane.screenRows();
+      return rows.size() == 25 && rows[24].find(text) != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(statusSays(" memo.lips: page 1 of 2   PgDn/n: next")) << pane.capture();
+  EXPECT_EQ("1\n", pane.query("#{alternate_on}"));
+  pane.send("NPage");
+  ASSERT_TRUE(statusSays("page 2 of 2")) << pane.capture();
+  pane.send("PPage");
+  ASSERT_TRUE(statusSays("page 1 of 2")) << pane.capture();
+  pane.send("q");
+  ASSERT_TRUE(pane.waitUntilDone()) << pane.capture();
+  EXPECT_EQ("0\n", pane.file("status.txt"));
+  EXPECT_EQ(pane.file("before.txt"), pane.file("after.txt"));
+  EXPECT_EQ("0\n", pane.query("#{alternate_on}")) << "the user's screen is back";
+  std::vector<std::string> views;
+  std::istringstream log(pane.file("view.log"));
+  for (std::string line; std::getline(log, line);)
+    if (line.find("\tview\t") != std::string::npos) views.push_back(line);
+  EXPECT_EQ((std::vector<std::string>{"1\tview\t24\t1\t34\t24\t-\t-\t-\t-\tblocks, area 80x24",
+                                      "2\tview\t24\t1\t34\t24\t-\t-\t-\t-\tblocks, area 80x24",
+                                      "1\tview\t24\t1\t34\t24\t-\t-\t-\t-\tblocks, area 80x24"}),
+            views);
 }
 
 // --pages takes a list; --log - writes the log to standard output, and
