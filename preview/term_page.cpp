@@ -28,22 +28,24 @@ int failWith(TermPage& page, const std::string& error) {
   return -1;
 }
 
-// Keeps the one page asked for as the printer model ejects them, and counts.
+// Keeps the first page the printer model ejects.
 struct PageCatch {
-  int wanted = 0;
-  int ejected = 0;
   bool found = false;
   PreviewPage page;
 };
 
 void catchPage(void* context, const PreviewPage& page) {
   PageCatch& c = *static_cast<PageCatch*>(context);
-  if (!page.ejected) return;
-  if (c.ejected++ == c.wanted) {
-    c.page = page;
-    c.found = true;
-  }
+  if (!page.ejected || c.found) return;
+  c.page = page;
+  c.found = true;
 }
+
+void dropPage(void*, const PreviewPage&) {}
+
+// Bytes fed at a time while a page is looked for: the feed stops soon after
+// the page is out.
+constexpr size_t kPageFeed = 4096;
 
 std::string cursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
@@ -225,22 +227,60 @@ std::string termEraseBytes(TermGraphics graphics) {
   return graphics == TermGraphics::kitty ? "\x1b_Ga=d\x1b\\" : "";
 }
 
-int drawTermPage(const std::string& job, int pageIndex, const TermView& view, TermPage& page) {
-  page = {};
-  if (!startsAsLipsJob(job.data(), job.size())) return failWith(page, "not a LIPS job");
+int openTermJob(std::string bytes, const InterpretOptions& interpret, TermJob& job, std::string& error) {
+  job = {};
+  if (!startsAsLipsJob(bytes.data(), bytes.size())) {
+    error = "not a LIPS job";
+    return -1;
+  }
+  job.bytes = std::move(bytes);
+  job.interpret = interpret;
   // The printer holds a lexer and a page; it lives on the heap, not the stack.
   auto printer = std::make_unique<LipsPrinter>();
-  PageCatch caught;
-  caught.wanted = pageIndex;
-  printerStart(*printer, view.interpret, catchPage, &caught);
-  printerFeed(*printer, job.data(), job.size());
+  printerStart(*printer, interpret, dropPage, nullptr);
+  job.pageStarts.push_back(0);
+  job.startStates.push_back(*printer);
+  // A byte at a time, so that the state after each page's last byte is
+  // known: that is where the next page begins.
+  const char* data = job.bytes.data();
+  for (size_t i = 0; i < job.bytes.size(); ++i) {
+    const int ejected = printer->job.ejectedCount;
+    printerFeed(*printer, data + i, 1);
+    if (printer->job.ejectedCount != ejected) {
+      job.pageStarts.push_back(i + 1);
+      job.startStates.push_back(*printer);
+    }
+  }
   printerFinish(*printer);
-  page.pageCount = printer->job.ejectedCount;
-  if (!caught.found)
+  const PreviewJob& read = printer->job;
+  job.pageCount = read.ejectedCount;
+  job.skippedCount = read.skippedCount;
+  job.glyphCount = read.glyphCount;
+  job.ended = read.ended;
+  job.pageStarts.resize(static_cast<size_t>(job.pageCount));
+  job.startStates.resize(static_cast<size_t>(job.pageCount));
+  return 0;
+}
+
+int drawTermPage(const TermJob& job, int pageIndex, const TermView& view, TermPage& page) {
+  page = {};
+  page.pageCount = job.pageCount;
+  page.jobCutOff = !job.ended;
+  if (pageIndex < 0 || pageIndex >= job.pageCount)
     return failWith(page, "no page " + std::to_string(pageIndex + 1) + ": the job has " +
-                              std::to_string(page.pageCount));
+                              std::to_string(job.pageCount));
   if (!anyFontFound()) return failWith(page, kNoFontError);
-  page.jobCutOff = !printer->job.ended;
+
+  // The page read again from where it begins, up to its ejection.
+  const size_t index = static_cast<size_t>(pageIndex);
+  auto printer = std::make_unique<LipsPrinter>(job.startStates[index]);
+  PageCatch caught;
+  printer->pageSink = catchPage;
+  printer->sinkContext = &caught;
+  for (size_t at = job.pageStarts[index]; at < job.bytes.size() && !caught.found; at += kPageFeed)
+    printerFeed(*printer, job.bytes.data() + at, std::min(kPageFeed, job.bytes.size() - at));
+  if (!caught.found) printerFinish(*printer);
+  if (!caught.found) return failWith(page, "page " + std::to_string(pageIndex + 1) + " not found again");
 
   const PreviewPage& drawn = caught.page;
   page.pageNumber = drawn.number;
@@ -273,4 +313,14 @@ int drawTermPage(const std::string& job, int pageIndex, const TermView& view, Te
                                 std::string(termGraphicsName(page.drawnWith)) + ", area " +
                                     std::to_string(view.columns) + "x" + std::to_string(view.rows));
   return 0;
+}
+
+int drawTermPage(const std::string& job, int pageIndex, const TermView& view, TermPage& page) {
+  TermJob opened;
+  std::string error;
+  if (openTermJob(job, view.interpret, opened, error) != 0) {
+    page = {};
+    return failWith(page, error);
+  }
+  return drawTermPage(opened, pageIndex, view, page);
 }

@@ -9,6 +9,10 @@
 // writes the bytes itself. So zera's print screen and `zeraview --term` draw
 // the same picture, and tests check it without a terminal.
 //
+// A caller opens the job once (openTermJob: one pass over it, which counts
+// its pages) and draws any page of it (drawTermPage), reading only the bytes
+// of that page.
+//
 // The bytes draw in an area of the screen, `columns` x `rows` cells whose
 // top-left cell is (`top`, `left`), counted from 1: they blank the area,
 // then draw the page centred across it, top-aligned, as large as fits while
@@ -79,9 +83,32 @@ struct TermPage {
   std::string error;                  // set when the result is -1
 };
 
-// Draws page `pageIndex` (0 for the first page the job ejects) of `job`, the
-// bytes of a whole LIPS job. Returns 0, or -1 with page.error set: not a LIPS
-// job, no such page (page.pageCount tells how many there are), no font.
+// A job read once for drawing its pages: its bytes, its counts, and the
+// printer's state where each page begins, so that a page is drawn from its
+// own bytes alone. Made by openTermJob; its pages are drawn with the
+// interpretation options it was opened with.
+struct TermJob {
+  std::string bytes;
+  InterpretOptions interpret;
+  int pageCount = 0;     // pages the job ejects
+  int skippedCount = 0;  // commands not supported
+  int glyphCount = 0;
+  bool ended = false;  // the job end command came: false for a job cut off on its way
+  std::vector<size_t> pageStarts;       // per page, the offset of its first byte
+  std::vector<LipsPrinter> startStates;  // per page, the printer as it stands there
+};
+
+// Reads `bytes`, a whole LIPS job, into `job`: one pass. Returns 0, or -1
+// with `error` set when the bytes are not a LIPS job.
+int openTermJob(std::string bytes, const InterpretOptions& interpret, TermJob& job, std::string& error);
+
+// Draws page `pageIndex` (0 for the first page the job ejects) of an opened
+// job; view.interpret is not read. Returns 0, or -1 with page.error set: no
+// such page (page.pageCount tells how many there are), no font.
+int drawTermPage(const TermJob& job, int pageIndex, const TermView& view, TermPage& page);
+
+// The same for a job given as its bytes, opened for this one page (a caller
+// that flips through the pages opens the job once instead).
 int drawTermPage(const std::string& job, int pageIndex, const TermView& view, TermPage& page);
 
 // Bytes that take the pictures drawn with `graphics` off the screen before

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "preview/layout_log.h"
 #include "preview/test_jobs.h"
 #include "tests/notation.h"
 
@@ -206,6 +207,33 @@ TEST(TermPage, FlowingAtTheCursor) {
   ASSERT_EQ(0, drawTermPage(sampleJob(), 0, view, page)) << page.error;
   EXPECT_EQ(0u, page.bytes.find(std::string(20, '\n') + "\x1b[20A\r\x1b" "7\x1b_G")) << page.bytes.substr(0, 40);
   EXPECT_EQ("\x1b" "8\x1b[20B\r", page.bytes.substr(page.bytes.size() - 8));
+}
+
+// A page read from where it begins, in the printer's state there, is the
+// page the whole job gives: settings made on one page (size, typeface,
+// underline, vertical writing, a horizontal pair) carry into the next.
+TEST(TermPage, EachPageAsTheWholeJobReadsIt) {
+  const std::vector<std::string> kJobs = {
+      sampleJob(),
+      framedJob({"ESC[4m", "ESC[60 C", "under", "FF", "still", "ESC[24m", "FF", "ESC[4 S", "ESC[?29h", "LS2", "=D",
+                 "SI", "ESC[7 S", "ESC[2;40$q", "12", "FF", "ESC[4 S ", "LS2", "=D", "SI", "ESC[0 S", "ESC[?29l"}),
+  };
+  for (const std::string& bytes : kJobs) {
+    const PreviewJob whole = interpretJob(bytes);
+    TermJob job;
+    std::string error;
+    ASSERT_EQ(0, openTermJob(bytes, {}, job, error)) << error;
+    ASSERT_EQ(whole.ejectedCount, job.pageCount);
+    EXPECT_EQ(whole.skippedCount, job.skippedCount);
+    EXPECT_EQ(whole.glyphCount, job.glyphCount);
+    EXPECT_TRUE(job.ended);
+    for (int i = 0; i < job.pageCount; ++i) {
+      SCOPED_TRACE("page " + std::to_string(i + 1));
+      TermPage page;
+      ASSERT_EQ(0, drawTermPage(job, i, blocksView(), page)) << page.error;
+      EXPECT_EQ(layoutLogPage(whole.pages[static_cast<size_t>(i)]), page.log.substr(0, page.log.size() - lastLine(page.log).size()));
+    }
+  }
 }
 
 TEST(TermPage, WhatItCannotDraw) {

@@ -44,12 +44,28 @@ std::string pageCaption(const std::string& name, int number, int count) {
 }
 
 // The status row: what is shown and the keys, in reverse video, cut or
-// filled to the width of the screen. Its text is ASCII: one byte a column.
+// filled to the width of the screen. It is cut by bytes, at the start of a
+// character: a file name in another script takes no more columns than bytes,
+// so the row is never wider than the screen. (Appended piece by piece: GCC 12
+// warns wrongly about "..." + std::string&&.)
 std::string statusRow(const std::string& name, int number, int count, const TermView& view) {
-  std::string text = " " + pageCaption(name, number, count) + "   PgDn/n: next  PgUp/p: back  q: quit";
-  size_t width = static_cast<size_t>(std::max(view.columns, 1));
-  text.resize(width, ' ');
-  return "\x1b[" + std::to_string(view.rows) + ";1H" + kReverse + text + kPlain;
+  std::string text = " ";
+  text += pageCaption(name, number, count);
+  text += "   PgDn/n: next  PgUp/p: back  q: quit";
+  const size_t columns = static_cast<size_t>(std::max(view.columns, 1));
+  if (text.size() > columns) {
+    size_t cut = columns;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // a UTF-8 continuation byte
+    text.resize(cut);
+  }
+  text.append(columns - text.size(), ' ');
+  std::string row = "\x1b[";
+  row += std::to_string(view.rows);
+  row += ";1H";
+  row += kReverse;
+  row += text;
+  row += kPlain;
+  return row;
 }
 
 }  // namespace
@@ -74,7 +90,7 @@ int pageAfterKey(int key, int index, int count) {
   }
 }
 
-int showPagesInTurn(const std::string& job, const std::string& name, const std::vector<int>& numbers,
+int showPagesInTurn(const TermJob& job, const std::string& name, const std::vector<int>& numbers,
                     const TermView& view, std::FILE* out, std::FILE* log, TermRun& run) {
   TermView flowing = view;
   flowing.flowing = true;
@@ -92,7 +108,7 @@ int showPagesInTurn(const std::string& job, const std::string& name, const std::
   return 0;
 }
 
-int browsePages(const std::string& job, const std::string& name, const std::vector<int>& numbers,
+int browsePages(const TermJob& job, const std::string& name, const std::vector<int>& numbers,
                 TermScreen& screen, KeySource& keys, std::FILE* out, std::FILE* log, TermRun& run) {
   if (numbers.empty()) return 0;
   if (screen.measure) screen.measure(screen.view);

@@ -42,12 +42,12 @@ struct TermRun {
 // as large as `view` less that line. Writes the bytes to `out` and each
 // page's view line to `log` (when not null). Returns 0, or -1 with
 // run.error set.
-int showPagesInTurn(const std::string& job, const std::string& name, const std::vector<int>& numbers,
+int showPagesInTurn(const TermJob& job, const std::string& name, const std::vector<int>& numbers,
                     const TermView& view, std::FILE* out, std::FILE* log, TermRun& run);
 
 // Shows the first of pages `numbers` on the screen above a status row and
 // flips through them by the keys read from `keys` until one leaves; then
 // takes any image off the screen and shows the cursor. Bytes go to `out`,
 // view lines to `log` (when not null). Returns 0, or -1 with run.error set.
-int browsePages(const std::string& job, const std::string& name, const std::vector<int>& numbers,
+int browsePages(const TermJob& job, const std::string& name, const std::vector<int>& numbers,
                 TermScreen& screen, KeySource& keys, std::FILE* out, std::FILE* log, TermRun& run);

@@ -55,8 +55,15 @@ std::vector<int> viewedPages(const std::string& log) {
   return pages;
 }
 
-// A job of four pages.
-std::string fourPages() { return framedJob({"one", "FF", "two", "FF", "three", "FF", "four"}); }
+// A job of four pages, opened.
+const TermJob& fourPages() {
+  static TermJob job;
+  if (job.pageCount == 0) {
+    std::string error;
+    EXPECT_EQ(0, openTermJob(framedJob({"one", "FF", "two", "FF", "three", "FF", "four"}), {}, job, error)) << error;
+  }
+  return job;
+}
 
 TEST(TermViewer, WhatEachKeyDoes) {
   const struct { int key; int from; int to; } kCases[] = {

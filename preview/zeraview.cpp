@@ -103,16 +103,17 @@ struct JobInput {
   std::string kept;  // the whole job, for --term
 };
 
-// Feeds the job to the printer model as it is read, a chunk at a time.
-int readJob(JobInput& input, bool keep, LipsPrinter& printer, std::FILE* messages) {
+// Feeds the job to the printer model as it is read, a chunk at a time
+// (without a printer, only keeps it).
+int readJob(JobInput& input, bool keep, LipsPrinter* printer, std::FILE* messages) {
   size_t n = input.firstLength;
   while (n > 0) {
-    printerFeed(printer, input.buffer, n);
+    if (printer) printerFeed(*printer, input.buffer, n);
     if (keep) input.kept.append(reinterpret_cast<const char*>(input.buffer), n);
     n = readFully(input.in, input.buffer, kReadChunk);
   }
   if (std::ferror(input.in)) return fail(messages, input.name, std::strerror(errno));
-  printerFinish(printer);
+  if (printer) printerFinish(*printer);
   return kViewOk;
 }
 
@@ -156,10 +157,10 @@ void printWarnings(std::FILE* messages, const std::vector<std::string>& warnings
 
 // The pages of the job in the terminal: browsed where someone is at the
 // keyboard, else drawn one after another.
-int drawInTerminal(const ViewOptions& options, const JobInput& input, const PreviewJob& job, TermSetup& term,
+int drawInTerminal(const ViewOptions& options, const TermJob& job, const std::string& name, TermSetup& term,
                    Outputs& out, std::FILE* messages) {
   std::vector<int> numbers;
-  for (int n = 1; n <= job.ejectedCount; ++n)
+  for (int n = 1; n <= job.pageCount; ++n)
     if (inPageList(n, options.render.pages)) numbers.push_back(n);
   TermScreen& screen = term.screen;
   screen.view.render = options.render;
@@ -169,10 +170,10 @@ int drawInTerminal(const ViewOptions& options, const JobInput& input, const Prev
   int status;
   if (term.interactive && term.keys) {
     if (term.programMode) term.programMode(true);
-    status = browsePages(input.kept, input.name, numbers, screen, *term.keys, stdout, out.log, run);
+    status = browsePages(job, name, numbers, screen, *term.keys, stdout, out.log, run);
     if (term.programMode) term.programMode(false);
   } else {
-    status = showPagesInTurn(input.kept, input.name, numbers, screen.view, stdout, out.log, run);
+    status = showPagesInTurn(job, name, numbers, screen.view, stdout, out.log, run);
   }
   // Warnings the PDF or the PNGs gave already are not said twice.
   for (const std::string& w : run.warnings)
@@ -181,6 +182,13 @@ int drawInTerminal(const ViewOptions& options, const JobInput& input, const Prev
   if (status != 0) return fail(messages, "standard output", run.error);
   return kViewOk;
 }
+
+// What the messages after reading say about the job, from whichever pass read it.
+struct JobCounts {
+  int selected = 0;  // pages in the range
+  int skipped = 0;
+  bool ended = false;
+};
 
 }  // namespace
 
@@ -223,29 +231,46 @@ int runZeraview(const ViewOptions& options, std::FILE* messages, TermSetup* term
     if (!out.log) return fail(messages, options.logPath, std::strerror(errno));
     std::fputs(kLayoutLogHeader, out.log);
   }
-  // The printer holds a lexer and a page; it lives on the heap, not the stack.
+  // The pass that writes the log, the PDF and the PNGs, when any is asked
+  // for; the terminal reads the job in one of its own. The printer holds a
+  // lexer and a page; it lives on the heap, not the stack.
+  const bool outputs = !options.pdfPath.empty() || !options.pngDirectory.empty() || out.log;
   auto printer = std::make_unique<LipsPrinter>();
   printerStart(*printer, options.interpret, takePage, &out);
-  int status = readJob(input, options.term, *printer, messages);
+  int status = readJob(input, options.term, outputs ? printer.get() : nullptr, messages);
   const PreviewJob& job = printer->job;
   closePdf(out);
   if (status != kViewOk) {
     closeLog(out, job);
     return status;
   }
+  JobCounts counts{out.selected, job.skippedCount, job.ended};
+  TermJob termJob;
+  if (options.term) {
+    std::string error;
+    if (openTermJob(std::move(input.kept), options.interpret, termJob, error) != 0) {
+      closeLog(out, job);
+      return fail(messages, input.name, error);
+    }
+    if (!outputs) {
+      counts = {0, termJob.skippedCount, termJob.ended};
+      for (int n = 1; n <= termJob.pageCount; ++n) counts.selected += inPageList(n, options.render.pages);
+    }
+  }
   finishWarnings(out.result);
   printWarnings(messages, out.result.warnings);
-  if (out.failedWhat.empty() && out.selected == 0) {
+  if (out.failedWhat.empty() && counts.selected == 0) {
     closeLog(out, job);
     return fail(messages, input.name, "no pages in the range");
   }
-  if (!job.ended)
+  if (!counts.ended)
     std::fprintf(messages, "zeraview: %s: job cut off before its end; the pages it has are drawn\n",
                  input.name.c_str());
-  if (job.skippedCount > 0)
-    std::fprintf(messages, "zeraview: %d command%s not supported, skipped%s\n", job.skippedCount,
-                 job.skippedCount == 1 ? "" : "s", options.logPath.empty() ? " (--log lists them)" : "");
-  if (options.term && out.failedWhat.empty()) status = drawInTerminal(options, input, job, *term, out, messages);
+  if (counts.skipped > 0)
+    std::fprintf(messages, "zeraview: %d command%s not supported, skipped%s\n", counts.skipped,
+                 counts.skipped == 1 ? "" : "s", options.logPath.empty() ? " (--log lists them)" : "");
+  if (options.term && out.failedWhat.empty())
+    status = drawInTerminal(options, termJob, input.name, *term, out, messages);
   closeLog(out, job);
   if (!out.failedWhat.empty()) return fail(messages, out.failedWhat, out.failedWhy);
   return status;
