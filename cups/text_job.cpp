@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "settings/geometry.h"
+
 namespace {
 
 enum class Sides { oneSided, longEdge, shortEdge };
@@ -112,7 +114,7 @@ std::vector<std::string> commaParts(const std::string& value) {
 }
 
 // The dots per inch a LIPS level prints at (LIPS IV without its fine mode).
-int levelDpi(int level) { return level == 2 ? 240 : level == 3 ? 300 : 600; }
+int levelDpi(int level) { return dpiOf(static_cast<int16_t>(level), 0); }
 
 // An option applied to the choices. Returns false when its value is none the
 // option knows; the caller then warns.

@@ -7,12 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/engine_state.h"
 #include "engine/input_file.h"
-#include "engine/print_file.h"
-#include "engine/utf8_input.h"
-#include "lips/job_frame.h"
-#include "lips/job_run.h"
-#include "platform/clock.h"
+#include "engine/job.h"
 #include "platform/error_exit.h"
 #include "platform/raw_copy.h"
 #include "platform/text_stream.h"
@@ -58,7 +55,7 @@ void parsePass(const TextJobPlan& plan, size_t pass) {
 
 // True when the pass just ended put any page of its range on paper.
 bool passPrintedAPage() {
-  return settings.rangeFirst == AUTO || settings.rangeFirst <= engine.page.pageIndex;
+  return settings.rangeFirst == AUTO || settings.rangeFirst <= engine.pass.page.pageIndex;
 }
 
 // The text of the file at path, or empty when it cannot be read.
@@ -97,12 +94,13 @@ std::string printable(const char* text) {
 }
 
 // Characters of a UTF-8 text that JIS X 0208 and JIS X 0201 lack print as
-// the geta mark; the job says how many, under its title.
+// the geta mark; the job says how many, under its title. Each page-range
+// pass reads the whole text again: the last pass tells for the text.
 void reportGetaMarks(const char* title) {
-  const long count = engine.file.utf8 ? utf8Input.replacedCount() : 0;
-  if (count == 0) return;
-  std::fprintf(stderr, "WARNING: %s: %s: %ld character%s printed as \xE3\x80\x93 (not in JIS X 0208)\n",
-               kFilterName, printable(title).c_str(), count, count == 1 ? "" : "s");
+  const std::vector<GetaNote>& notes = engine.job.getaNotes;
+  if (notes.empty()) return;
+  std::fprintf(stderr, "WARNING: %s: %s\n", kFilterName,
+               getaMessage(printable(title), notes.back().characters).c_str());
 }
 
 }  // namespace
@@ -123,8 +121,7 @@ int printTextJob(const TextJobPlan& plan, const char* path, const PrinterHandle&
   }
   // Standard input from a pipe is kept in a temporary file to be read again.
   if (passes > 1 && inputFile.keepForRewind() < 0) return -1;
-  initTimeZone();
-  startJob(out);
+  beginJob(out);
   bool sheetInUse = false;  // a page of an earlier pass is on the sheet in the printer
   for (size_t pass = 0; pass < passes; ++pass) {
     if (pass > 0) {
@@ -132,22 +129,15 @@ int printTextJob(const TextJobPlan& plan, const char* path, const PrinterHandle&
       workingOn = path != nullptr ? path : "standard input";
       if (inputFile.rewind() < 0) return -1;
       if (sheetInUse) {
-        putPrinterByte('\f', out);
-        moveToTextOrigin(out, 0, 0);
-        engine.page.lineBaseSize = engine.page.lineMaxSize = geometry.letterDots;
+        nextSheet(out);
         sheetInUse = false;
       }
     }
-    if (prepareInputFile(path) < 0) return -1;
-    printFile(out);
-    if (inputFile.failed()) {
-      errno = inputFile.readError();
-      return -1;
-    }
+    if (printJobFile(path, workingOn.c_str(), out) < 0) return -1;
     sheetInUse = sheetInUse || passPrintedAPage();
   }
   if (!inputFile.isStandardInput()) inputFile.close();
-  endJob(out);
+  finishJob(out);
   return 0;
 }
 

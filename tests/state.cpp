@@ -15,7 +15,6 @@
 void resetAllState() {
   settings = {};
   geometry = {};
-  dpiTable[4] = 600;
   optionScanner = {};
   engine = {};
   screen = {};
