@@ -8,7 +8,7 @@ packages="
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux locales
-  libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
+  libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev libchafa-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-motoya-l-maruberi
   poppler-utils paps
   cups-daemon cups-client
