@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "tests/options_helpers.h"
 #include "tests/run_program.h"
 
 namespace {
@@ -18,10 +19,10 @@ TEST(CodeGuess, SampleInEachCode) {
     const char* fixture;
     int16_t code;
   } cases[] = {
-      {"sample_sjis.txt", kCodeShiftJis}, {"sample_euc.txt", kCodeEuc},
-      {"sample_jis.txt", kCodeJis},       {"sample_utf8.txt", kCodeUtf8},
-      {"decorations_sjis.txt", kCodeShiftJis}, {"decorations_euc.txt", kCodeEuc},
-      {"decorations_jis.txt", kCodeJis},       {"decorations_utf8.txt", kCodeUtf8},
+      {"sample_sjis.txt", codeNumber(InputCode::shiftJis)}, {"sample_euc.txt", codeNumber(InputCode::euc)},
+      {"sample_jis.txt", codeNumber(InputCode::jis)},       {"sample_utf8.txt", codeNumber(InputCode::utf8)},
+      {"decorations_sjis.txt", codeNumber(InputCode::shiftJis)}, {"decorations_euc.txt", codeNumber(InputCode::euc)},
+      {"decorations_jis.txt", codeNumber(InputCode::jis)},       {"decorations_utf8.txt", codeNumber(InputCode::utf8)},
   };
   for (const auto& c : cases) {
     const std::string text = readFile(sourcePath(std::string("tests/fixtures/") + c.fixture));
@@ -37,28 +38,28 @@ TEST(CodeGuess, ShortTexts) {
     std::string text;
     int16_t code;
   } cases[] = {
-      {"empty", "", kCodeShiftJis},
-      {"ASCII alone", "plain text\n", kCodeShiftJis},
-      {"あ in Shift JIS", "\x82\xA0\n", kCodeShiftJis},
-      {"あ in EUC", "\xA4\xA2\n", kCodeEuc},
-      {"あ in UTF-8", "\xE3\x81\x82\n", kCodeUtf8},
-      {"あ in JIS", "\x1b$B$\"\x1b(B\n", kCodeJis},
-      {"JIS Roman designation alone", "\x1b(Jabc\n", kCodeJis},
-      {"an unknown escape sequence", "\x1b[1mabc\n", kCodeShiftJis},
-      {"half-width katakana and hiragana in EUC", "\x8E\xB1\xA4\xA2\n", kCodeEuc},
+      {"empty", "", codeNumber(InputCode::shiftJis)},
+      {"ASCII alone", "plain text\n", codeNumber(InputCode::shiftJis)},
+      {"あ in Shift JIS", "\x82\xA0\n", codeNumber(InputCode::shiftJis)},
+      {"あ in EUC", "\xA4\xA2\n", codeNumber(InputCode::euc)},
+      {"あ in UTF-8", "\xE3\x81\x82\n", codeNumber(InputCode::utf8)},
+      {"あ in JIS", "\x1b$B$\"\x1b(B\n", codeNumber(InputCode::jis)},
+      {"JIS Roman designation alone", "\x1b(Jabc\n", codeNumber(InputCode::jis)},
+      {"an unknown escape sequence", "\x1b[1mabc\n", codeNumber(InputCode::shiftJis)},
+      {"half-width katakana and hiragana in EUC", "\x8E\xB1\xA4\xA2\n", codeNumber(InputCode::euc)},
       // ﾃｽﾄｱ: C3 BD C4 B1 is also valid UTF-8 (ýı), by accident.
-      {"Shift JIS katakana, valid UTF-8 by accident", "\xC3\xBD\xC4\xB1\n", kCodeShiftJis},
+      {"Shift JIS katakana, valid UTF-8 by accident", "\xC3\xBD\xC4\xB1\n", codeNumber(InputCode::shiftJis)},
       // café: C3 A9 is also a Shift JIS katakana pair and an EUC kanji.
-      {"an accented letter in a word", "caf\xC3\xA9 au lait\n", kCodeUtf8},
-      {"UTF-8 after a Ctrl-Z does not count", "abc\x1a\xE3\x81\x82", kCodeShiftJis},
-      {"mostly Shift JIS with one broken byte", "\x82\xA0\x82\xA2\x82\xA4\xFF\n", kCodeShiftJis},
+      {"an accented letter in a word", "caf\xC3\xA9 au lait\n", codeNumber(InputCode::utf8)},
+      {"UTF-8 after a Ctrl-Z does not count", "abc\x1a\xE3\x81\x82", codeNumber(InputCode::shiftJis)},
+      {"mostly Shift JIS with one broken byte", "\x82\xA0\x82\xA2\x82\xA4\xFF\n", codeNumber(InputCode::shiftJis)},
   };
   for (const auto& c : cases) EXPECT_EQ(c.code, guess(c.text)) << c.what;
 }
 
 TEST(CodeGuess, CutCharacterCountsOnlyAtTheEndOfTheText) {
   const std::string text = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA";  // 日本 and the first two bytes of 語
-  EXPECT_EQ(kCodeUtf8, guess(text, false));
+  EXPECT_EQ(codeNumber(InputCode::utf8), guess(text, false));
 }
 
 }  // namespace

@@ -121,16 +121,16 @@ int decodeBySteps(const DecoderSteps& steps, int b, const PrinterHandle& h) {
 }
 
 // The bytes after ESC of one designation, and the set it announces.
-struct Designation {
+struct DesignationRow {
   const char* after;
   int16_t value;
 };
 
-constexpr Designation kKanjiDesignations[] = {
+constexpr DesignationRow kKanjiDesignations[] = {
     {"$@", 0}, {"$B", 1}, {"$(@", 0}, {"$(B", 1}, {"$(O", 1}, {"&@" ESC "$B", 1},
 };
 
-constexpr Designation kSingleByteDesignations[] = {
+constexpr DesignationRow kSingleByteDesignations[] = {
     {"(J", 1}, {"(H", 1}, {"(B", 0}, {"(I", -1},  // -1: katakana, no Roman set
 };
 
@@ -142,14 +142,14 @@ static_assert(kLongestDesignation <= TextInput::kPushbackCapacity, "a failed mat
 // pushing back every byte read, the last one first, so that they are read
 // again in their order.
 template <size_t N>
-const Designation* matchDesignation(const Designation (&table)[N]) {
+const DesignationRow* matchDesignation(const DesignationRow (&table)[N]) {
   int read[kLongestDesignation];
   size_t count = 0;
   for (;;) {
     const int c = readTextByte();
     read[count++] = c;
     bool continues = false;
-    for (const Designation& d : table) {
+    for (const DesignationRow& d : table) {
       size_t i = 0;
       while (i < count && d.after[i] != '\0' && static_cast<unsigned char>(d.after[i]) == read[i]) ++i;
       if (i < count) continue;
@@ -173,9 +173,9 @@ void dropIncompleteCharacter() {
   decoder.byteState = afterSs2 ? ByteState::single : ByteState::second;
 }
 
-void setKanaSet(int designation) {
+void setKanaSet(Designation designation) {
   uint8_t& shift = engine.pass.decoder.jisShift;
-  if (designation == kKatakanaDesignation)
+  if (designation == Designation::katakana)
     shift |= kKanaSet;
   else
     shift &= ~kKanaSet;
@@ -198,10 +198,10 @@ int decodeUndecided(int b, const PrinterHandle& h) {
     putLs2(h);
     return kConsumed;
   }
-  if (const int designation = readSingleByteDesignation(b)) {
+  if (const Designation designation = readSingleByteDesignation(b); designation != Designation::none) {
     decoder.detectedCode = InputCode::jis;
     decoder.byteState = ByteState::single;
-    decoder.jisShift = designation == kKatakanaDesignation ? kKanaSet : 0;
+    decoder.jisShift = designation == Designation::katakana ? kKanaSet : 0;
     syncPrinterRomanSet(h);
     return kConsumed;
   }
@@ -244,7 +244,7 @@ int decodeJisSingleByte(int b, const PrinterHandle& h) {
         decoder.jisShift &= ~kKanaSet;
         return kConsumed;
       }
-      if (const int designation = readSingleByteDesignation(b)) {
+      if (const Designation designation = readSingleByteDesignation(b); designation != Designation::none) {
         decoder.jisShift &= ~kResumeKanji;
         setKanaSet(designation);
         syncPrinterRomanSet(h);
@@ -275,7 +275,7 @@ int decodeJisDoubleByte(int b, const PrinterHandle& h) {
         syncPrinterKanjiSet(h);
         return kConsumed;
       }
-      if (const int designation = readSingleByteDesignation(b)) {
+      if (const Designation designation = readSingleByteDesignation(b); designation != Designation::none) {
         decoder.byteState = ByteState::single;
         setKanaSet(designation);
         syncPrinterRomanSet(h);
@@ -329,19 +329,19 @@ int decodeInputByte(int b, const PrinterHandle& h) {
 
 bool readKanjiDesignation(int b) {
   if (b != kEscape) return false;
-  const Designation* d = matchDesignation(kKanjiDesignations);
+  const DesignationRow* d = matchDesignation(kKanjiDesignations);
   if (d == nullptr) return false;
   engine.job.textSets.newJisKanji = d->value != 0;
   return true;
 }
 
-int readSingleByteDesignation(int b) {
-  if (b != kEscape) return kNoDesignation;
-  const Designation* d = matchDesignation(kSingleByteDesignations);
-  if (d == nullptr) return kNoDesignation;
-  if (d->value < 0) return kKatakanaDesignation;
+Designation readSingleByteDesignation(int b) {
+  if (b != kEscape) return Designation::none;
+  const DesignationRow* d = matchDesignation(kSingleByteDesignations);
+  if (d == nullptr) return Designation::none;
+  if (d->value < 0) return Designation::katakana;
   engine.job.textSets.jisRoman = d->value != 0;
-  return kRomanDesignation;
+  return Designation::roman;
 }
 
 void syncPrinterKanjiSet(const PrinterHandle& h) {

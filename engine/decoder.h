@@ -38,11 +38,11 @@ int decodeInputByte(int b, const PrinterHandle& h);
 // byte it read after ESC, in order, and returns false.
 bool readKanjiDesignation(int b);
 
-// The same for the single-byte designations: returns kRomanDesignation
-// (JIS Roman or ASCII; inputRomanSet is set), kKatakanaDesignation, or
-// kNoDesignation with the bytes pushed back.
-enum : int { kNoDesignation = 0, kRomanDesignation = 1, kKatakanaDesignation = 2 };
-int readSingleByteDesignation(int b);
+// The same for the single-byte designations: returns Designation::roman
+// (JIS Roman or ASCII; the text's single-byte set is set), katakana, or
+// none with the bytes pushed back.
+enum class Designation : uint8_t { none, roman, katakana };
+Designation readSingleByteDesignation(int b);
 
 // With kanjiCode JIS: designates at the printer the kanji set, or the
 // single-byte set, that the text announced last, when the printer holds

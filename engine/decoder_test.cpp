@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "tests/compose.h"
 #include "tests/notation.h"
+#include "tests/options_helpers.h"
 #include "tests/run_program.h"
 #include "tests/state.h"
 
@@ -39,39 +40,39 @@ void runCases(const std::vector<Case>& cases) {
 TEST(Decoder, ShiftJisAndEuc) {
   runCases({
       {"ASCII and half-width katakana leave the code undecided", "", "a\xB1", {"a\xB1", "CR"}, 0},
-      {"a kanji decides Shift JIS after LS2", "", "a\xB1" SJIS_A, {"a\xB1", "LS2", "0!", "SI", "CR"}, kCodeShiftJis},
+      {"a kanji decides Shift JIS after LS2", "", "a\xB1" SJIS_A, {"a\xB1", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::shiftJis)},
       {"a kanji run, then SI before a single byte", "", SJIS_A "\x82\xA0x", {"LS2", "0!$\"", "SI", "x", "CR"},
-       kCodeShiftJis},
-      {"0xFD decides EUC", "", "\xFD\xA1", {"LS2", "}!", "SI", "CR"}, kCodeEuc},
+       codeNumber(InputCode::shiftJis)},
+      {"0xFD decides EUC", "", "\xFD\xA1", {"LS2", "}!", "SI", "CR"}, codeNumber(InputCode::euc)},
       {"EUC hint: SS2 katakana is one byte without LS2", "-J e", "\x8E\xB1" EUC_A "x",
-       {"\xB1", "LS2", "0!", "SI", "x", "CR"}, kCodeEuc},
+       {"\xB1", "LS2", "0!", "SI", "x", "CR"}, codeNumber(InputCode::euc)},
       {"EUC: kanji, SS2 katakana, kanji", "-J e", EUC_A "\x8E\xB1" EUC_A,
-       {"LS2", "0!", "SI", "\xB1", "LS2", "0!", "SI", "CR"}, kCodeEuc},
-      {"EUC hint: a lead byte EUC lacks decides Shift JIS", "-J e", SJIS_A, {"LS2", "0!", "SI", "CR"}, kCodeShiftJis},
-      {"Shift JIS: escape sequences are text", "", SJIS_A "\x1b$B", {"LS2", "0!", "SI", "ESC$B", "CR"}, kCodeShiftJis},
+       {"LS2", "0!", "SI", "\xB1", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::euc)},
+      {"EUC hint: a lead byte EUC lacks decides Shift JIS", "-J e", SJIS_A, {"LS2", "0!", "SI", "CR"}, codeNumber(InputCode::shiftJis)},
+      {"Shift JIS: escape sequences are text", "", SJIS_A "\x1b$B", {"LS2", "0!", "SI", "ESC$B", "CR"}, codeNumber(InputCode::shiftJis)},
   });
 }
 
 TEST(Decoder, Jis) {
   runCases({
-      {"kanji in and out", "", "\x1b$B0!\x1b(B", {"LS2", "0!", "SI", "CR"}, kCodeJis},
+      {"kanji in and out", "", "\x1b$B0!\x1b(B", {"LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
       {"-J j: ASCII designated at the printer, which holds JIS Roman", "-J j", "\x1b$B0!\x1b(Bx",
-       {"LS2", "0!", "ESC(B", "SI", "x", "CR"}, kCodeJis},
+       {"LS2", "0!", "ESC(B", "SI", "x", "CR"}, codeNumber(InputCode::jis)},
       {"-J j: old JIS designated once", "-J j", "\x1b$@0!\x1b$@0!\x1b(J", {"ESC$*,0", "LS2", "0!0!", "SI", "CR"},
-       kCodeJis},
+       codeNumber(InputCode::jis)},
       {"-J s: the same text designates nothing", "", "\x1b$@0!\x1b$@0!\x1b(J", {"LS2", "0!0!", "SI", "CR"},
-       kCodeJis},
-      {"-J j -a: JIS Roman designated", "-J j -a", "\x1b(Jx", {"ESC(J", "x", "CR"}, kCodeJis},
-      {"ESC $ ( @", "-J j", "\x1b$(@0!", {"ESC$*,0", "LS2", "0!", "SI", "CR"}, kCodeJis},
-      {"ESC $ ( B", "", "\x1b$(B0!", {"LS2", "0!", "SI", "CR"}, kCodeJis},
-      {"ESC $ ( O", "", "\x1b$(O0!", {"LS2", "0!", "SI", "CR"}, kCodeJis},
-      {"ESC & @ ESC $ B", "-J j -j", "\x1b&@\x1b$B0!", {"ESC$*,2", "LS2", "0!", "SI", "CR"}, kCodeJis},
-      {"SO katakana SI", "", "\x0e" "1\x0f" "x", {"\xB1x", "CR"}, kCodeJis},
-      {"ESC ( I katakana", "", "\x1b(I1\x1b(Bx", {"\xB1x", "CR"}, kCodeJis},
+       codeNumber(InputCode::jis)},
+      {"-J j -a: JIS Roman designated", "-J j -a", "\x1b(Jx", {"ESC(J", "x", "CR"}, codeNumber(InputCode::jis)},
+      {"ESC $ ( @", "-J j", "\x1b$(@0!", {"ESC$*,0", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
+      {"ESC $ ( B", "", "\x1b$(B0!", {"LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
+      {"ESC $ ( O", "", "\x1b$(O0!", {"LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
+      {"ESC & @ ESC $ B", "-J j -j", "\x1b&@\x1b$B0!", {"ESC$*,2", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
+      {"SO katakana SI", "", "\x0e" "1\x0f" "x", {"\xB1x", "CR"}, codeNumber(InputCode::jis)},
+      {"ESC ( I katakana", "", "\x1b(I1\x1b(Bx", {"\xB1x", "CR"}, codeNumber(InputCode::jis)},
       {"SO in a kanji run: SI, and the SI after it LS2 again", "", "\x1b$B0!\x0e" "1\x0f" "0!\x1b(B",
-       {"LS2", "0!", "SI", "\xB1", "LS2", "0!", "SI", "CR"}, kCodeJis},
+       {"LS2", "0!", "SI", "\xB1", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
       {"a kanji designation under SO waits for SI", "", "\x0e\x1b$B1\x0f" "0!\x1b(B",
-       {"\xB1", "LS2", "0!", "SI", "CR"}, kCodeJis},
+       {"\xB1", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
       {"ESC $ Z is no designation: three bytes of text", "", "\x1b$Zx", {"ESC$Zx", "CR"}, 0},
       {"ESC & @ ESC $ A: all five bytes read again", "", "\x1b&@\x1b$A", {"ESC&@", "ESC$A", "CR"}, 0},
       {"ESC ( Z is no designation", "", "\x1b(Zx", {"ESC(Zx", "CR"}, 0},
@@ -85,19 +86,19 @@ TEST(Decoder, CutOffCharactersAndSequences) {
       {"ESC $ at the end", "", "x\x1b$", {"x", "ESC$", "CR"}, 0},
       {"ESC $ ( at the end", "", "\x1b$(", {"ESC$(", "CR"}, 0},
       {"ESC & @ ESC at the end", "", "\x1b&@\x1b", {"ESC&@", "ESC", "CR"}, 0},
-      {"a lead byte at the end", "", "x\x88", {"x", "LS2", "SI", "CR"}, kCodeShiftJis},
-      {"a lead byte before a line end", "", "\x88\nx", {"LS2", "SI", "CR", "LF", "x", "CR"}, kCodeShiftJis},
-      {"a lead byte before a tab", "", "\x88\tx", {"LS2", "SI", "        x", "CR"}, kCodeShiftJis},
-      {"a lead byte before ESC", "", "\x88\x1b" "x", {"LS2", "SI", "ESC x", "CR"}, kCodeShiftJis},
-      {"EUC: SS2 before a line end", "-J e", "\x8E\nx", {"CR", "LF", "x", "CR"}, kCodeEuc},
+      {"a lead byte at the end", "", "x\x88", {"x", "LS2", "SI", "CR"}, codeNumber(InputCode::shiftJis)},
+      {"a lead byte before a line end", "", "\x88\nx", {"LS2", "SI", "CR", "LF", "x", "CR"}, codeNumber(InputCode::shiftJis)},
+      {"a lead byte before a tab", "", "\x88\tx", {"LS2", "SI", "        x", "CR"}, codeNumber(InputCode::shiftJis)},
+      {"a lead byte before ESC", "", "\x88\x1b" "x", {"LS2", "SI", "ESC x", "CR"}, codeNumber(InputCode::shiftJis)},
+      {"EUC: SS2 before a line end", "-J e", "\x8E\nx", {"CR", "LF", "x", "CR"}, codeNumber(InputCode::euc)},
       {"EUC: a first byte before a line end", "-J e", EUC_A "\xB0\nx", {"LS2", "0!", "SI", "CR", "LF", "x", "CR"},
-       kCodeEuc},
+       codeNumber(InputCode::euc)},
       {"JIS: a line end in double-byte mode", "", "\x1b$B0!\n0!", {"LS2", "0!", "SI", "CR", "LF", "0!", "CR"},
-       kCodeJis},
-      {"JIS: a first byte before a line end", "", "\x1b$B0\nx", {"LS2", "SI", "CR", "LF", "x", "CR"}, kCodeJis},
-      {"JIS: a first byte before a designation", "", "\x1b$B0\x1b(Bx", {"LS2", "SI", "x", "CR"}, kCodeJis},
+       codeNumber(InputCode::jis)},
+      {"JIS: a first byte before a line end", "", "\x1b$B0\nx", {"LS2", "SI", "CR", "LF", "x", "CR"}, codeNumber(InputCode::jis)},
+      {"JIS: a first byte before a designation", "", "\x1b$B0\x1b(Bx", {"LS2", "SI", "x", "CR"}, codeNumber(InputCode::jis)},
       {"JIS: an unknown sequence in double-byte mode", "", "\x1b$B0!\x1b$Z", {"LS2", "0!", "SI", "ESC$Z", "CR"},
-       kCodeJis},
+       codeNumber(InputCode::jis)},
       {"NUL and other controls pass", "", std::string("a\0b\x01", 4), {"a", "NUL", "b", "\x01", "CR"}, 0},
   });
 }
@@ -117,7 +118,7 @@ class Lookahead : public FreshState {};
 TEST_F(Lookahead, FailedMatchGivesBackEveryByteInOrder) {
   openInputText("&@\x1b$Arest");
   EXPECT_FALSE(readKanjiDesignation(0x1B));
-  EXPECT_EQ(kNoDesignation, readSingleByteDesignation(0x1B));
+  EXPECT_EQ(Designation::none, readSingleByteDesignation(0x1B));
   std::string again;
   for (int c = readTextByte(); c != kEndOfText; c = readTextByte()) again += static_cast<char>(c);
   EXPECT_EQ("&@\x1b$Arest", again);
@@ -127,15 +128,15 @@ TEST_F(Lookahead, MatchesConsumeTheSequence) {
   struct Row {
     const char* after;
     bool kanji;
-    int single;
-    int16_t kanjiSet, romanSet;
+    Designation single;
+    bool kanjiSet, romanSet;
   };
   const Row rows[] = {
-      {"$@", true, kNoDesignation, 0, 1},       {"$B", true, kNoDesignation, 1, 1},
-      {"$(@", true, kNoDesignation, 0, 1},      {"$(B", true, kNoDesignation, 1, 1},
-      {"$(O", true, kNoDesignation, 1, 1},      {"&@\x1b$B", true, kNoDesignation, 1, 1},
-      {"(J", false, kRomanDesignation, 0, 1},   {"(H", false, kRomanDesignation, 0, 1},
-      {"(B", false, kRomanDesignation, 0, 0},   {"(I", false, kKatakanaDesignation, 0, 1},
+      {"$@", true, Designation::none, 0, 1},       {"$B", true, Designation::none, 1, 1},
+      {"$(@", true, Designation::none, 0, 1},      {"$(B", true, Designation::none, 1, 1},
+      {"$(O", true, Designation::none, 1, 1},      {"&@\x1b$B", true, Designation::none, 1, 1},
+      {"(J", false, Designation::roman, 0, 1},   {"(H", false, Designation::roman, 0, 1},
+      {"(B", false, Designation::roman, 0, 0},   {"(I", false, Designation::katakana, 0, 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.after);

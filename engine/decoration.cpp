@@ -89,12 +89,11 @@ void moveRaised(bool up, const PrinterHandle& h) {
 // cell set across the line, count of them ("ESC[%d;%d$q" with the count and
 // the character size in dots), between a switch to horizontal writing and
 // the switch back ("ESC[%d S ", blank included).
-constexpr int kHorizontalOffset = 3;  // vertical (4) + 3: horizontal within the line
 void beginCell(int count, const PrinterHandle& h) {
-  printToLine(h, ESC "[%d S", settings.vertical + kHorizontalOffset);
+  printToLine(h, ESC "[%d S", kWritingAcrossInVertical);
   printToLine(h, ESC "[%d;%d$q", count, geometry.letterDots);
 }
-void endCell(const PrinterHandle& h) { printToLine(h, ESC "[%d S ", settings.vertical); }
+void endCell(const PrinterHandle& h) { printToLine(h, ESC "[%d S ", writingDirection(settings.vertical)); }
 
 // Places a character of a cell without a wrap test of its own: the cell was
 // tested as a whole (breakLineBeforeCell). A line never wraps before a

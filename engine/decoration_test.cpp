@@ -229,7 +229,7 @@ TEST_F(DecorationToggles, MarksAndOtherLetters) {
   EXPECT_TRUE(d.rightAlignLine);
   EXPECT_EQ(LineFeed::none, d.nextLineFeed);
   EXPECT_FALSE(d.horizontalPairPending) << "no pairs in horizontal writing";
-  settings.vertical = 4;
+  settings.vertical = true;
   runDecoration('k', h);
   EXPECT_TRUE(d.horizontalPairPending);
   endDecorationsAtLineEnd(h);

@@ -173,15 +173,15 @@ struct DecorationState {
 // The settings that in-text commands may change, as the pass found them;
 // put back at its end.
 struct TextSettings {
-  int16_t vertical = 0;
+  bool vertical = false;
   int16_t font = 0;
   int16_t letterSize = 0;
   int16_t lineGap = 0;
   int16_t columnGap = 0;
   int16_t tabWidth = 0;
-  int16_t keisenJoin = 0;
-  int16_t commandsEnabled = 0;
-  int16_t kinsoku = 0;
+  bool keisenJoin = false;
+  bool commandsEnabled = false;
+  bool kinsoku = false;
 };
 
 struct PassState {

@@ -30,7 +30,7 @@ constexpr const char* kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", 
 // or with zeroSuppress a blank (or no kanji) in place of a leading zero.
 enum class NumberStyle : uint8_t { plain, twoDigit, suppressible };
 
-bool kanjiNumbers() { return settings.vertical != 0 && settings.kanjiNumerals != 0; }
+bool kanjiNumbers() { return settings.vertical && settings.kanjiNumerals; }
 
 // Starts and ends a run of kanji placed from the tables.
 void beginKanji(const PrinterHandle& h) { putLs2(h); }

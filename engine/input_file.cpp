@@ -25,8 +25,7 @@ void convertNameCase(std::string& name, bool upper, bool lower) {
 }
 
 InputCode textKanjiCode() {
-  const auto chosen = static_cast<InputCode>(settings.kanjiCode);
-  return chosen == InputCode::automatic ? engine.file.decidedCode : chosen;
+  return settings.kanjiCode == InputCode::automatic ? engine.file.decidedCode : settings.kanjiCode;
 }
 
 void startInputText() {
@@ -60,12 +59,12 @@ void setInputFile(const char* path, TextInput& stream) {
       }
     }
   }
-  const bool upper = settings.fileNameUpper != 0;
-  const bool lower = settings.fileNameLower != 0;
+  const bool upper = settings.fileNameUpper;
+  const bool lower = settings.fileNameLower;
   convertNameCase(facts.inputFileName, upper, lower);
   convertNameCase(facts.inputDirectory, upper, lower);
   if (stream.status(&facts.inputFileStatus) < 0) reportError(-1);
-  if (settings.kanjiCode == kCodeAuto) {
+  if (settings.kanjiCode == InputCode::automatic) {
     const unsigned char* start;
     bool wholeText;
     const size_t length = stream.lookAhead(&start, &wholeText);

@@ -51,7 +51,7 @@ TEST_F(InputFileTest, NameDirectoryAndStatus) {
 TEST_F(InputFileTest, StandardInputAndCaseConversion) {
   TextInput in;
   in.attachStandardInput();
-  settings.fileNameLower = 1;
+  settings.fileNameLower = true;
   setInputFile(nullptr, in);
   EXPECT_EQ("( stdin )", engine.file.inputFileName);
   EXPECT_EQ("", engine.file.inputDirectory);

@@ -40,7 +40,7 @@ int prepareInputFile(const char* path) {
 
 void beginJob(const PrinterHandle& h) {
   engine.job = {};
-  engine.job.textSets = engine.job.printerSets = {settings.newJis != 0, settings.jisRoman != 0};
+  engine.job.textSets = engine.job.printerSets = {settings.newJis, settings.jisRoman};
   initTimeZone();
   startJob(h);
 }

@@ -27,12 +27,12 @@ constexpr int armDirection(int arm) { return 2 * arm + 1; }
 // end one. Looked up per byte, so the sets are spread into tables once: one
 // entry per single byte, one per cell of JIS row 0x21, the only row the
 // double-byte sets use.
-enum KinsokuClass : uint8_t { kFree = 0, kNoLineStart = 1, kNoLineEnd = 2 };
+enum class KinsokuClass : uint8_t { free, noLineStart, noLineEnd };
 constexpr unsigned char kKinsokuRow = 0x21;
 
 struct KinsokuTables {
-  uint8_t single[256] = {};
-  uint8_t rowCell[128] = {};
+  KinsokuClass single[256] = {};
+  KinsokuClass rowCell[128] = {};
 };
 
 constexpr bool allPairsInKinsokuRow(const char* set) {
@@ -45,24 +45,24 @@ static_assert(allPairsInKinsokuRow(kLineStartForbidden) && allPairsInKinsokuRow(
 constexpr KinsokuTables makeKinsokuTables() {
   KinsokuTables t;
   // The line-start set wins for a character in both.
-  for (const char* p = kLineEndForbiddenSingle; *p != '\0'; ++p) t.single[static_cast<unsigned char>(*p)] = kNoLineEnd;
-  for (const char* p = kLineStartForbiddenSingle; *p != '\0'; ++p) t.single[static_cast<unsigned char>(*p)] = kNoLineStart;
-  for (const char* p = kLineEndForbidden; *p != '\0'; p += 2) t.rowCell[p[1] & 0x7F] = kNoLineEnd;
-  for (const char* p = kLineStartForbidden; *p != '\0'; p += 2) t.rowCell[p[1] & 0x7F] = kNoLineStart;
+  for (const char* p = kLineEndForbiddenSingle; *p != '\0'; ++p) t.single[static_cast<unsigned char>(*p)] = KinsokuClass::noLineEnd;
+  for (const char* p = kLineStartForbiddenSingle; *p != '\0'; ++p) t.single[static_cast<unsigned char>(*p)] = KinsokuClass::noLineStart;
+  for (const char* p = kLineEndForbidden; *p != '\0'; p += 2) t.rowCell[p[1] & 0x7F] = KinsokuClass::noLineEnd;
+  for (const char* p = kLineStartForbidden; *p != '\0'; p += 2) t.rowCell[p[1] & 0x7F] = KinsokuClass::noLineStart;
   return t;
 }
 constexpr KinsokuTables kKinsoku = makeKinsokuTables();
 
 KinsokuClass kinsokuClass(ByteState byteState, unsigned char b, unsigned char cell) {
-  if (byteState == ByteState::single) return static_cast<KinsokuClass>(kKinsoku.single[b]);
-  if (b != kKinsokuRow || cell >= 0x80) return kFree;
-  return static_cast<KinsokuClass>(kKinsoku.rowCell[cell]);
+  if (byteState == ByteState::single) return kKinsoku.single[b];
+  if (b != kKinsokuRow || cell >= 0x80) return KinsokuClass::free;
+  return kKinsoku.rowCell[cell];
 }
 
 // 1 when a doubling decoration gives every placed byte one more column.
 int extraColumn() {
   const DecorationState& d = engine.pass.decoration;
-  const bool horizontal = settings.vertical == 0;
+  const bool horizontal = !settings.vertical;
   return d.doubleSize || (d.wide && horizontal) || (d.tall && !horizontal) ? 1 : 0;
 }
 
@@ -227,7 +227,7 @@ size_t placePlainCharacters(const unsigned char* in, size_t available, Character
   // it after SO. Half-width katakana and pairs only in decided Shift JIS.
   const bool asciiPlain = decoder.detectedCode != InputCode::jis;
   const bool sjis = decoder.detectedCode == InputCode::shiftJis;
-  const bool joinKeisen = settings.keisenJoin != 0;
+  const bool joinKeisen = settings.keisenJoin;
   // Kept in registers while the loop runs (every store into the buffer could
   // otherwise alias them), and put back at its end.
   int width = placement.lineWidth;
@@ -376,9 +376,9 @@ int mustBreakBefore(int b) {
     const int cell = byteState == ByteState::first ? 2 : 1;
     switch (kinsokuClass(byteState, static_cast<unsigned char>(b),
                          static_cast<unsigned char>(engine.pass.placement.pairSecondByte))) {
-      case kNoLineStart: limit += cell; break;
-      case kNoLineEnd: limit -= cell; break;
-      case kFree: break;
+      case KinsokuClass::noLineStart: limit += cell; break;
+      case KinsokuClass::noLineEnd: limit -= cell; break;
+      case KinsokuClass::free: break;
     }
   }
   return lineWidth >= limit ? 1 : 0;

@@ -14,7 +14,7 @@ void printFile(const PrinterHandle& h, TextRoad road) {
 
   pass = {};
   startInputText();
-  if (s.commandPrefix != 0) s.commandsEnabled = 1;
+  if (s.commandPrefix != 0) s.commandsEnabled = true;
   saveTextSettings();
   pass.printTime = localTimeNow();
 

@@ -290,24 +290,24 @@ void runTextCommand(int letter, const PrinterHandle& h) {
     case ' ':  // a remark
       return;
     case '-':
-      s.commandsEnabled = 0;
+      s.commandsEnabled = false;
       return;
     case '+':
-      s.commandsEnabled = 1;
+      s.commandsEnabled = true;
       return;
     case 'o':
-      if (hasDigit) s.kinsoku = digit;
+      if (hasDigit) s.kinsoku = digit != 0;
       return;
     case 'k':
-      if (hasDigit) s.keisenJoin = digit;
+      if (hasDigit) s.keisenJoin = digit != 0;
       return;
     case 'W':  // taken and kept by older versions, which never used them
     case 'J':
       return;
     case 'j':
       if (!hasDigit) return;
-      s.vertical = digit == 0 ? 0 : 4;
-      printToLine(h, ESC "[%d S", s.vertical);
+      s.vertical = digit != 0;
+      printToLine(h, ESC "[%d S", writingDirection(s.vertical));
       printToLine(h, ESC "[?29%c", s.vertical ? 'h' : 'l');
       return;
     case 'g':

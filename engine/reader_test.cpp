@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/engine_state.h"
@@ -159,9 +160,11 @@ TEST(Reader, HeaderAndFooterText) {
 class TextCommands : public FreshState {};
 
 TEST_F(TextCommands, SettingsTheyChange) {
+  // A number or a flag of the settings or of the pass.
+  using Field = std::variant<int16_t*, bool*>;
   struct Case {
     const char* command;
-    int16_t* field;
+    Field field;
     int16_t expect;
   };
   PrintSettings& s = settings;
@@ -171,7 +174,7 @@ TEST_F(TextCommands, SettingsTheyChange) {
       {"t", &s.tabWidth, 8},           {"z", &s.letterSize, AUTO},     {"f", &s.lineGap, AUTO},
       {"c", &s.columnGap, AUTO},       {"f-200", &s.lineGap, -99},     {"T-4,6", &pass.indentLeft, -4},
       {"T-4,6", &pass.indentRight, 6}, {"T", &pass.indentLeft, 0},     {"g3", &s.font, 83},
-      {"j7", &s.vertical, 4},          {"-", &s.commandsEnabled, 0},
+      {"j7", &s.vertical, 1},          {"-", &s.commandsEnabled, 0},
   };
   std::string out;
   for (const Case& c : cases) {
@@ -182,7 +185,7 @@ TEST_F(TextCommands, SettingsTheyChange) {
     std::string argument = c.command + 1;
     std::snprintf(engine.pass.reader.commandArgument, sizeof engine.pass.reader.commandArgument, "%s", argument.c_str());
     runTextCommand(c.command[0], memoryHandle(out));
-    EXPECT_EQ(c.expect, *c.field);
+    EXPECT_EQ(c.expect, std::visit([](auto* field) { return static_cast<int16_t>(*field); }, c.field));
   }
 }
 

@@ -28,7 +28,7 @@ Command baseColorCommand(int16_t lipsLevel, int32_t colour) {
   if (lipsLevel != 4 || colour < 0) return {};
   if (colour <= 0xFFFFFF) return formatCommand(ESC "[0;%d%%p", static_cast<int>(colour));
   // Grey in tenths of a per cent.
-  if (colour & 0x2000000) return formatCommand(ESC "[?0;2;%d0%%p", static_cast<int>(colour & 0xFF));
+  if (colour & kGreyColor) return formatCommand(ESC "[?0;2;%d0%%p", static_cast<int>(colour & 0xFF));
   // RGB, each part in thousandths.
   auto part = [colour](int shift) { return static_cast<int>(((colour >> shift) & 0xFF) * 1000 / 255); };
   return formatCommand(ESC "[?0;0;%d;%d;%d%%p", part(16), part(8), part(0));

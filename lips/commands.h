@@ -18,6 +18,14 @@
 #define ESC "\033"
 #define ST ESC "\\"
 
+// The writing direction, as SPD (ESC [n S) takes it: horizontal, vertical
+// (tategaki), and across the line inside vertical writing (the characters
+// of a horizontal pair).
+inline constexpr int kWritingHorizontal = 0;
+inline constexpr int kWritingVertical = 4;
+inline constexpr int kWritingAcrossInVertical = 7;
+constexpr int writingDirection(bool vertical) { return vertical ? kWritingVertical : kWritingHorizontal; }
+
 // The final byte of LS2 (ESC n).
 inline constexpr unsigned char kLs2Final = 'n';
 

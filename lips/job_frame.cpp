@@ -38,11 +38,11 @@ void startJob(const PrinterHandle& h) {
 
   printToPrinter(h, ESC "%%@");                                      // leave any other language
   printToPrinter(h, ESC "P%1d1;%d;1J" ST, s.lipsLevel, static_cast<int>(dpi));  // job start: level, dpi
-  if (s.lipsLevel == 4) printToPrinter(h, ESC "[%1d\"p", s.colorPrint);  // colour mode
+  if (s.lipsLevel == 4) printToPrinter(h, ESC "[%1d\"p", s.colorPrint ? 1 : 0);  // colour mode
   printToPrinter(h, ESC "<");                                        // soft reset
   printToPrinter(h, ESC "[%1dq", s.feedMode);                        // paper supply
   printToPrinter(h, ESC "[?6 I");                                    // unit 1/100 mm
-  printToPrinter(h, ESC "[%d", s.paperCode + s.landscape);           // paper size code
+  printToPrinter(h, ESC "[%d", s.paperCode + (s.landscape ? 1 : 0));  // paper size code: + 1 for landscape
   if (s.paperCode == kPaperFree)                                     // free size: length, width in 1/100 mm
     printToPrinter(h, ";%ld;%ld", s.paperLengthMm * 100L, s.paperWidthMm * 100L);
   putPrinterByte('p', h);                                            // end of the paper size
@@ -55,7 +55,7 @@ void startJob(const PrinterHandle& h) {
   printToPrinter(h, ESC "%c", kLs2Final);                            // LS2: kanji set in use
   sendFont(h, dpi * 100 / size);                                     // kanji font
   putPrinterByte(kShiftIn, h);                                       // SI: single-byte set in use
-  printToPrinter(h, ESC "[%d S", s.vertical);                        // writing direction (SPD)
+  printToPrinter(h, ESC "[%d S", writingDirection(s.vertical));      // writing direction (SPD)
   printToPrinter(h, ESC "[?29%c", s.vertical ? 'h' : 'l');           // vertical writing on or off
   sendCommand(h, dotUnit());                                           // unit dots
   printToPrinter(h, ESC "[%d;%d G", g.lineGapDots + size, singlePitch);      // spacing, single-byte (SPI)
@@ -68,7 +68,7 @@ void startJob(const PrinterHandle& h) {
   printToPrinter(h, ESC "[%dv", s.copies);                           // copies
   if (s.lipsLevel == 4) {
     printToPrinter(h, ESC "[%1d#x", s.duplex ? 2 : 0);               // both sides or one
-    printToPrinter(h, ESC "[%1d#w", s.landscape == 1 ? 2 : 0);       // orientation
+    printToPrinter(h, ESC "[%1d#w", s.landscape ? 2 : 0);            // orientation
     sendCommand(h, baseColor(s.baseColor));                          // text colour
   }
   sendOverlay(h);                                                    // form overlay

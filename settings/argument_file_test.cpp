@@ -86,7 +86,7 @@ TEST_F(ArgumentFileTest, Errors) {
     EXPECT_EQ(c.errors, recordedErrors());
   }
   EXPECT_EQ(0, settings.kinsoku) << "a NUL byte ends the text";
-  EXPECT_EQ(4, settings.vertical);
+  EXPECT_TRUE(settings.vertical);
 }
 
 TEST_F(ArgumentFileTest, MissingUnreadableAndEmptyFiles) {

@@ -28,9 +28,11 @@ constexpr Keyword kDirectionKeywords[] = {{"p", 0}, {"l", 1}};
 constexpr Keyword kFontKeywords[] = {{"m", kFontMincho}, {"g", kFontGothic}, {"r", kFontRoundGothic}};
 // The whole words go before the one letter "u", which takes every other word
 // that begins with u as EUC ("ujis").
-constexpr Keyword kCodeKeywords[] = {{"s", kCodeShiftJis}, {"utf8", kCodeUtf8}, {"utf-8", kCodeUtf8},
-                                     {"u", kCodeEuc},      {"e", kCodeEuc},       {"j", kCodeJis},
-                                     {"auto", kCodeAuto}};
+constexpr int16_t codeValue(InputCode code) { return static_cast<int16_t>(code); }
+constexpr Keyword kCodeKeywords[] = {
+    {"s", codeValue(InputCode::shiftJis)}, {"utf8", codeValue(InputCode::utf8)}, {"utf-8", codeValue(InputCode::utf8)},
+    {"u", codeValue(InputCode::euc)},      {"e", codeValue(InputCode::euc)},     {"j", codeValue(InputCode::jis)},
+    {"auto", codeValue(InputCode::automatic)}};
 
 void defaultHelp() { reportError(EINVAL); }
 HelpHandler helpHandler = defaultHelp;
@@ -95,7 +97,7 @@ bool applyPaper(const char* arg) {
 
 // -C: one character, which a backslash in front may protect.
 bool applyPrefix(const char* arg) {
-  settings.commandsEnabled = 1;
+  settings.commandsEnabled = true;
   if (arg[0] == '\\' && arg[1] != '\0') ++arg;
   if (arg[0] == '\0' || arg[1] != '\0') return false;
   settings.commandPrefix = static_cast<unsigned char>(arg[0]);
@@ -106,20 +108,20 @@ bool applyArrange(const char* arg) {
   switch (arg[0]) {
     case 'H': settings.headerMarginMm = parseClampedNumber(arg + 1, kFieldMarginRange); return true;
     case 'F': settings.footerMarginMm = parseClampedNumber(arg + 1, kFieldMarginRange); return true;
-    case 'z': settings.zeroSuppress = 1; return true;
-    case 'k': settings.kanjiNumerals = 1; return true;
-    case 'U': settings.fileNameUpper = 1; return true;
-    case 'L': settings.fileNameLower = 1; return true;
+    case 'z': settings.zeroSuppress = true; return true;
+    case 'k': settings.kanjiNumerals = true; return true;
+    case 'U': settings.fileNameUpper = true; return true;
+    case 'L': settings.fileNameLower = true; return true;
     default: return false;
   }
 }
 
 bool applyExtension(const char* arg) {
   switch (arg[0]) {
-    case 'f': settings.superFine = 1; return true;
-    case 'd': settings.duplex = 1; return true;
+    case 'f': settings.superFine = true; return true;
+    case 'd': settings.duplex = true; return true;
     case 'c':
-      settings.colorPrint = 1;
+      settings.colorPrint = true;
       settings.baseColor = parseColor(arg + 1);
       return true;
     default: return false;
@@ -158,7 +160,7 @@ int applyOption(int letter, const char* arg, int nested) {
       return 0;
     case 'd':
       if ((value = lookupKeyword(arg, kDirectionKeywords)) < 0) return EINVAL;
-      settings.landscape = value;
+      settings.landscape = value != 0;
       return 0;
     case 'f':
       if ((value = lookupKeyword(arg, kFontKeywords)) < 0) return EINVAL;
@@ -166,7 +168,7 @@ int applyOption(int letter, const char* arg, int nested) {
       return 0;
     case 'J':
       if ((value = lookupKeyword(arg, kCodeKeywords)) < 0) return EINVAL;
-      settings.kanjiCode = value;
+      settings.kanjiCode = static_cast<InputCode>(value);
       return 0;
     case 's': settings.letterSize = parseClampedNumber(arg, kLetterSizeRange); return 0;
     case 'h': settings.lineGap = parseClampedNumber(arg, kLineGapRange); return 0;
@@ -194,12 +196,12 @@ int applyOption(int letter, const char* arg, int nested) {
     case 'S': applySteps(arg); return 0;
     case 'r': applyRange(arg); return 0;
     case 'P': settings.firstPageNumber = parseClampedNumber(arg, kFirstPageNumberRange); return 0;
-    case 'v': settings.vertical = 4; return 0;
-    case 'j': settings.newJis = 0; return 0;
-    case 'a': settings.jisRoman = 0; return 0;
-    case 'k': settings.keisenJoin = 1; return 0;
-    case 'K': settings.kinsoku = 1; return 0;
-    case 'i': settings.infoOnly = 1; return 0;
+    case 'v': settings.vertical = true; return 0;
+    case 'j': settings.newJis = false; return 0;
+    case 'a': settings.jisRoman = false; return 0;
+    case 'k': settings.keisenJoin = true; return 0;
+    case 'K': settings.kinsoku = true; return 0;
+    case 'i': settings.infoOnly = true; return 0;
     case '2': case '3': case '4': settings.lipsLevel = static_cast<int16_t>(letter - '0'); return 0;
     case 'X': return applyExtension(arg) ? 0 : EINVAL;
     case '@': {
@@ -298,7 +300,7 @@ int32_t parseColor(const char* text) {
   if (isDigit(first)) return first - '0';
   if (first == '%') {
     const int16_t percent = atoi16(text + 1);
-    return (percent >= 0 && percent <= 100) ? 0x2000000 + percent : -1;
+    return (percent >= 0 && percent <= 100) ? kGreyColor + percent : -1;
   }
   if (first == '#') {
     int32_t value = 0;
@@ -307,7 +309,7 @@ int32_t parseColor(const char* text) {
       if (digit < 0) break;
       value = value * 16 + digit;
     }
-    return 0x1000000 + value;
+    return kRgbColor + value;
   }
   return -1;
 }

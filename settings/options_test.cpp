@@ -11,7 +11,12 @@ namespace {
 
 class OptionsTest : public FreshState {};
 
-using Field = int16_t PrintSettings::*;
+// A field of the settings read as a number, whatever its type.
+using Field = int (*)(const PrintSettings&);
+template <auto member>
+constexpr Field field() {
+  return [](const PrintSettings& s) { return static_cast<int>(s.*member); };
+}
 
 struct FieldCase {
   const char* line;
@@ -21,93 +26,93 @@ struct FieldCase {
 
 // Each row parses a command line and checks one field.
 const FieldCase kFieldCases[] = {
-    {"-p A4", &PrintSettings::paperCode, kPaperA4},
-    {"-p a3", &PrintSettings::paperCode, kPaperA3},
-    {"-p a3", &PrintSettings::paperLengthMm, 420},
-    {"-p HAGAKI", &PrintSettings::paperWidthMm, 100},
-    {"-pB5", &PrintSettings::paperLengthMm, 257},
-    {"-p 200x300", &PrintSettings::paperCode, kPaperFree},
-    {"-p 200x300", &PrintSettings::paperWidthMm, 200},
-    {"-p 200x300", &PrintSettings::paperLengthMm, 300},
-    {"-p 50x500", &PrintSettings::paperWidthMm, 100},
-    {"-p 50x500", &PrintSettings::paperLengthMm, 432},
-    {"-m lower", &PrintSettings::feedMode, 2},
-    {"-m L", &PrintSettings::feedMode, 2},
-    {"-m Lx", &PrintSettings::feedMode, 2},
-    {"-m Upper", &PrintSettings::feedMode, 3},
-    {"-d Landscape", &PrintSettings::landscape, 1},
-    {"-d portrait", &PrintSettings::landscape, 0},
-    {"-f Round-Gothic", &PrintSettings::font, kFontRoundGothic},
-    {"-f g", &PrintSettings::font, kFontGothic},
-    {"-J EUC", &PrintSettings::kanjiCode, kCodeEuc},
-    {"-J ujis", &PrintSettings::kanjiCode, kCodeEuc},
-    {"-J jis", &PrintSettings::kanjiCode, kCodeJis},
-    {"-J utf8", &PrintSettings::kanjiCode, kCodeUtf8},
-    {"-J UTF-8", &PrintSettings::kanjiCode, kCodeUtf8},
-    {"-J utf", &PrintSettings::kanjiCode, kCodeEuc},  // not a whole word: "u" takes it
-    {"-J Auto", &PrintSettings::kanjiCode, kCodeAuto},
-    {"-s 5", &PrintSettings::letterSize, 10},
-    {"-s ''", &PrintSettings::letterSize, 10},
-    {"-s 500", &PrintSettings::letterSize, 420},
-    {"-s 70000", &PrintSettings::letterSize, 420},  // 16-bit atoi wraps to 4464
-    {"-s 40000", &PrintSettings::letterSize, 10},   // wraps to -25536
-    {"-h -150", &PrintSettings::lineGap, -99},
-    {"-w 12", &PrintSettings::columnGap, 12},
-    {"-# 0", &PrintSettings::copies, 1},
-    {"-t 99", &PrintSettings::tabWidth, 80},
-    {"-c 400", &PrintSettings::columnsPerLine, 372},
-    {"-l 300", &PrintSettings::linesPerPage, 263},
-    {"-T 1", &PrintSettings::topMarginMm, 5},
-    {"-B 1", &PrintSettings::bottomMarginMm, 6},
-    {"-L 300", &PrintSettings::leftMarginMm, 200},
-    {"-R 7", &PrintSettings::rightMarginMm, 7},
-    {"-A H120", &PrintSettings::headerMarginMm, 99},
-    {"-A F5", &PrintSettings::footerMarginMm, 5},
-    {"-A zap", &PrintSettings::zeroSuppress, 1},
-    {"-A k", &PrintSettings::kanjiNumerals, 1},
-    {"-A U", &PrintSettings::fileNameUpper, 1},
-    {"-A L", &PrintSettings::fileNameLower, 1},
-    {"-O 5", &PrintSettings::overlay, 5},
-    {"-O 6", &PrintSettings::overlay, 0},
-    {"-O -1", &PrintSettings::overlay, 0},
-    {"-S 3,40", &PrintSettings::steps, 3},
-    {"-S 3,40", &PrintSettings::columnsPerStep, 40},
-    {"-S 2,300", &PrintSettings::columnsPerStep, 200},
-    {"-S 9", &PrintSettings::steps, 4},
-    {"-S 9", &PrintSettings::columnsPerStep, AUTO},
-    {"-S x", &PrintSettings::steps, 1},
-    {"-S 0", &PrintSettings::steps, 1},
-    {"-r 3", &PrintSettings::rangeFirst, 2},
-    {"-r 3", &PrintSettings::rangeLast, 2},
-    {"-r 3-", &PrintSettings::rangeFirst, 2},
-    {"-r 3-", &PrintSettings::rangeLast, AUTO},
-    {"-r -5", &PrintSettings::rangeFirst, AUTO},
-    {"-r -5", &PrintSettings::rangeLast, 4},
-    {"-r 2-5", &PrintSettings::rangeLast, 4},
-    {"-r 0", &PrintSettings::rangeFirst, AUTO},
-    {"-r 0", &PrintSettings::rangeLast, AUTO},
-    {"-r 1200", &PrintSettings::rangeFirst, 999},
-    {"-r 1200", &PrintSettings::rangeLast, 999},
-    {"-P -20", &PrintSettings::firstPageNumber, -9},
-    {"-v", &PrintSettings::vertical, 4},
-    {"-vk", &PrintSettings::vertical, 4},
-    {"-vk", &PrintSettings::keisenJoin, 0},
-    {"-j", &PrintSettings::newJis, 0},
-    {"-a", &PrintSettings::jisRoman, 0},
-    {"-k", &PrintSettings::keisenJoin, 1},
-    {"-K", &PrintSettings::kinsoku, 1},
-    {"-i", &PrintSettings::infoOnly, 1},
-    {"-2", &PrintSettings::lipsLevel, 2},
-    {"-4", &PrintSettings::lipsLevel, 4},
-    {"-X f", &PrintSettings::superFine, 1},
-    {"-X duplex", &PrintSettings::duplex, 1},
-    {"-X c", &PrintSettings::colorPrint, 1},
-    {"-C \\;", &PrintSettings::commandPrefix, ';'},
-    {"-C \\", &PrintSettings::commandPrefix, '\\'},
-    {"-C \\\\", &PrintSettings::commandPrefix, '\\'},
-    {"-C @", &PrintSettings::commandsEnabled, 1},
+    {"-p A4", field<&PrintSettings::paperCode>(), kPaperA4},
+    {"-p a3", field<&PrintSettings::paperCode>(), kPaperA3},
+    {"-p a3", field<&PrintSettings::paperLengthMm>(), 420},
+    {"-p HAGAKI", field<&PrintSettings::paperWidthMm>(), 100},
+    {"-pB5", field<&PrintSettings::paperLengthMm>(), 257},
+    {"-p 200x300", field<&PrintSettings::paperCode>(), kPaperFree},
+    {"-p 200x300", field<&PrintSettings::paperWidthMm>(), 200},
+    {"-p 200x300", field<&PrintSettings::paperLengthMm>(), 300},
+    {"-p 50x500", field<&PrintSettings::paperWidthMm>(), 100},
+    {"-p 50x500", field<&PrintSettings::paperLengthMm>(), 432},
+    {"-m lower", field<&PrintSettings::feedMode>(), 2},
+    {"-m L", field<&PrintSettings::feedMode>(), 2},
+    {"-m Lx", field<&PrintSettings::feedMode>(), 2},
+    {"-m Upper", field<&PrintSettings::feedMode>(), 3},
+    {"-d Landscape", field<&PrintSettings::landscape>(), 1},
+    {"-d portrait", field<&PrintSettings::landscape>(), 0},
+    {"-f Round-Gothic", field<&PrintSettings::font>(), kFontRoundGothic},
+    {"-f g", field<&PrintSettings::font>(), kFontGothic},
+    {"-J EUC", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::euc)},
+    {"-J ujis", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::euc)},
+    {"-J jis", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::jis)},
+    {"-J utf8", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::utf8)},
+    {"-J UTF-8", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::utf8)},
+    {"-J utf", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::euc)},  // not a whole word: "u" takes it
+    {"-J Auto", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::automatic)},
+    {"-s 5", field<&PrintSettings::letterSize>(), 10},
+    {"-s ''", field<&PrintSettings::letterSize>(), 10},
+    {"-s 500", field<&PrintSettings::letterSize>(), 420},
+    {"-s 70000", field<&PrintSettings::letterSize>(), 420},  // 16-bit atoi wraps to 4464
+    {"-s 40000", field<&PrintSettings::letterSize>(), 10},   // wraps to -25536
+    {"-h -150", field<&PrintSettings::lineGap>(), -99},
+    {"-w 12", field<&PrintSettings::columnGap>(), 12},
+    {"-# 0", field<&PrintSettings::copies>(), 1},
+    {"-t 99", field<&PrintSettings::tabWidth>(), 80},
+    {"-c 400", field<&PrintSettings::columnsPerLine>(), 372},
+    {"-l 300", field<&PrintSettings::linesPerPage>(), 263},
+    {"-T 1", field<&PrintSettings::topMarginMm>(), 5},
+    {"-B 1", field<&PrintSettings::bottomMarginMm>(), 6},
+    {"-L 300", field<&PrintSettings::leftMarginMm>(), 200},
+    {"-R 7", field<&PrintSettings::rightMarginMm>(), 7},
+    {"-A H120", field<&PrintSettings::headerMarginMm>(), 99},
+    {"-A F5", field<&PrintSettings::footerMarginMm>(), 5},
+    {"-A zap", field<&PrintSettings::zeroSuppress>(), 1},
+    {"-A k", field<&PrintSettings::kanjiNumerals>(), 1},
+    {"-A U", field<&PrintSettings::fileNameUpper>(), 1},
+    {"-A L", field<&PrintSettings::fileNameLower>(), 1},
+    {"-O 5", field<&PrintSettings::overlay>(), 5},
+    {"-O 6", field<&PrintSettings::overlay>(), 0},
+    {"-O -1", field<&PrintSettings::overlay>(), 0},
+    {"-S 3,40", field<&PrintSettings::steps>(), 3},
+    {"-S 3,40", field<&PrintSettings::columnsPerStep>(), 40},
+    {"-S 2,300", field<&PrintSettings::columnsPerStep>(), 200},
+    {"-S 9", field<&PrintSettings::steps>(), 4},
+    {"-S 9", field<&PrintSettings::columnsPerStep>(), AUTO},
+    {"-S x", field<&PrintSettings::steps>(), 1},
+    {"-S 0", field<&PrintSettings::steps>(), 1},
+    {"-r 3", field<&PrintSettings::rangeFirst>(), 2},
+    {"-r 3", field<&PrintSettings::rangeLast>(), 2},
+    {"-r 3-", field<&PrintSettings::rangeFirst>(), 2},
+    {"-r 3-", field<&PrintSettings::rangeLast>(), AUTO},
+    {"-r -5", field<&PrintSettings::rangeFirst>(), AUTO},
+    {"-r -5", field<&PrintSettings::rangeLast>(), 4},
+    {"-r 2-5", field<&PrintSettings::rangeLast>(), 4},
+    {"-r 0", field<&PrintSettings::rangeFirst>(), AUTO},
+    {"-r 0", field<&PrintSettings::rangeLast>(), AUTO},
+    {"-r 1200", field<&PrintSettings::rangeFirst>(), 999},
+    {"-r 1200", field<&PrintSettings::rangeLast>(), 999},
+    {"-P -20", field<&PrintSettings::firstPageNumber>(), -9},
+    {"-v", field<&PrintSettings::vertical>(), 1},
+    {"-vk", field<&PrintSettings::vertical>(), 1},
+    {"-vk", field<&PrintSettings::keisenJoin>(), 0},
+    {"-j", field<&PrintSettings::newJis>(), 0},
+    {"-a", field<&PrintSettings::jisRoman>(), 0},
+    {"-k", field<&PrintSettings::keisenJoin>(), 1},
+    {"-K", field<&PrintSettings::kinsoku>(), 1},
+    {"-i", field<&PrintSettings::infoOnly>(), 1},
+    {"-2", field<&PrintSettings::lipsLevel>(), 2},
+    {"-4", field<&PrintSettings::lipsLevel>(), 4},
+    {"-X f", field<&PrintSettings::superFine>(), 1},
+    {"-X duplex", field<&PrintSettings::duplex>(), 1},
+    {"-X c", field<&PrintSettings::colorPrint>(), 1},
+    {"-C \\;", field<&PrintSettings::commandPrefix>(), ';'},
+    {"-C \\", field<&PrintSettings::commandPrefix>(), '\\'},
+    {"-C \\\\", field<&PrintSettings::commandPrefix>(), '\\'},
+    {"-C @", field<&PrintSettings::commandsEnabled>(), 1},
     // A later option overrides an earlier one.
-    {"-s 20 -s 30", &PrintSettings::letterSize, 30},
+    {"-s 20 -s 30", field<&PrintSettings::letterSize>(), 30},
 };
 
 TEST_F(OptionsTest, EachOptionSetsItsField) {
@@ -117,7 +122,7 @@ TEST_F(OptionsTest, EachOptionSetsItsField) {
     recordErrorExits();
     parseLine(c.line);
     EXPECT_TRUE(recordedErrors().empty());
-    EXPECT_EQ(c.expected, settings.*c.field);
+    EXPECT_EQ(c.expected, c.field(settings));
   }
 }
 
@@ -183,7 +188,7 @@ TEST_F(OptionsTest, ColoursAndPrinterNames) {
 
 TEST_F(OptionsTest, OptionsEndAtTheFirstOtherWord) {
   EXPECT_EQ(2, parseWords({"-v", "memo.txt", "-K"}));
-  EXPECT_EQ(4, settings.vertical);
+  EXPECT_TRUE(settings.vertical);
   EXPECT_EQ(0, settings.kinsoku) << "a word after the first file name is a file name";
   EXPECT_EQ(3, parseWords({"-v", "--", "-K"}));
   EXPECT_EQ(0, settings.kinsoku);

@@ -8,7 +8,7 @@ void resetSettings() {
   // The kanji code in force and the comment of the last file read outlive a
   // reset: a style without a code line keeps the code, and the style name
   // stays until the next file is read.
-  int16_t kanjiCode = settings.kanjiCode;
+  const InputCode kanjiCode = settings.kanjiCode;
   OwnedText styleComment = std::move(settings.styleComment);
   settings = {};
   settings.kanjiCode = kanjiCode;

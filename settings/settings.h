@@ -27,29 +27,31 @@ enum : int16_t {
 // Typefaces: 80 plus a digit; the in-text command reaches 83..89 too.
 enum : int16_t { kFontMincho = 80, kFontGothic = 81, kFontRoundGothic = 82 };
 
-// Input kanji codes. UTF-8 text is converted to Shift JIS before decoding;
-// auto decides one of the other four per file from its first bytes.
-enum : int16_t { kCodeShiftJis = 1, kCodeJis = 2, kCodeEuc = 3, kCodeUtf8 = 4, kCodeAuto = 5 };
-
-// The same codes as the text road knows them; undecided while the decoder
-// has not yet met the byte that tells.
+// Input kanji codes, numbered as the option language and the screens know
+// them. UTF-8 text is converted to Shift JIS before decoding; automatic
+// decides one of the other four per file from its first bytes. Undecided is
+// the decoder's state before the byte that tells (never a setting).
 enum class InputCode : int16_t {
   undecided = 0,
-  shiftJis = kCodeShiftJis,
-  jis = kCodeJis,
-  euc = kCodeEuc,
-  utf8 = kCodeUtf8,
-  automatic = kCodeAuto,
+  shiftJis = 1,
+  jis = 2,
+  euc = 3,
+  utf8 = 4,
+  automatic = 5,
 };
+
+// The forms of baseColor beyond a colour number 0..9.
+inline constexpr int32_t kRgbColor = 0x1000000;   // + 0xRRGGBB
+inline constexpr int32_t kGreyColor = 0x2000000;  // + per cent of grey, 0..100
 
 struct PrintSettings {
   // Printer
   int16_t lipsLevel = 3;    // 2 LIPS II+, 3 LIPS III, 4 LIPS IV
-  int16_t superFine = 0;    // LIPS IV at 1200 dpi
-  int16_t duplex = 0;       // both sides (LIPS IV)
-  int16_t colorPrint = 0;   // colour printing (LIPS IV)
-  // -1 none; 0..9 colour number; 0x2000000 + p grey of p per cent;
-  // 0x1000000 + 0xRRGGBB an RGB colour.
+  bool superFine = false;   // LIPS IV at 1200 dpi
+  bool duplex = false;      // both sides (LIPS IV)
+  bool colorPrint = false;  // colour printing (LIPS IV)
+  // -1 none; 0..9 colour number; kGreyColor + p grey of p per cent;
+  // kRgbColor + 0xRRGGBB an RGB colour.
   int32_t baseColor = -1;
   int16_t feedMode = 0;     // 0 auto, 1 manual, 2 lower, 3 upper cassette
   int16_t overlay = 0;      // 0 none, 1/2 register form, 3/4 print form, 5 both
@@ -60,11 +62,11 @@ struct PrintSettings {
   int16_t paperCode = kPaperA4;
   int16_t paperWidthMm = 210;   // short edge; free size 100..297
   int16_t paperLengthMm = 297;  // long edge; free size 148..432
-  int16_t landscape = 0;
+  bool landscape = false;
 
   // Characters and lines
   int16_t font = kFontMincho;
-  int16_t vertical = 0;          // 0 horizontal, 4 vertical writing (tategaki)
+  bool vertical = false;         // vertical writing (tategaki), else horizontal
   int16_t letterSize = AUTO;     // dots, 10..420
   int16_t lineGap = AUTO;        // dots, -99..999
   int16_t columnGap = AUTO;      // dots added to each half-width cell, -99..999
@@ -85,25 +87,25 @@ struct PrintSettings {
   OwnedText footerFormat;        // none = no footer
   int16_t headerMarginMm = 10;   // 0..99
   int16_t footerMarginMm = 10;   // 0..99
-  int16_t zeroSuppress = 0;
-  int16_t kanjiNumerals = 0;     // numbers as kanji in vertical writing
-  int16_t fileNameUpper = 0;
-  int16_t fileNameLower = 0;
+  bool zeroSuppress = false;     // a blank for a leading zero in dates and times
+  bool kanjiNumerals = false;    // numbers as kanji in vertical writing
+  bool fileNameUpper = false;
+  bool fileNameLower = false;
 
   // Pages
   int16_t firstPageNumber = 1;   // -9..999
   int16_t rangeFirst = AUTO;     // first page to print, counted from 0
   int16_t rangeLast = AUTO;      // last page to print, counted from 0
-  int16_t infoOnly = 0;          // compose against the null device, report counts
+  bool infoOnly = false;         // compose against the null device, report counts
 
   // Codes and markup
-  int16_t kanjiCode = kCodeShiftJis;  // outlives resetSettings
-  int16_t newJis = 1;            // kanji set announced: 1 new JIS, 0 old JIS
-  int16_t jisRoman = 1;          // single-byte set announced: 1 JIS Roman, 0 ASCII
-  int16_t keisenJoin = 0;        // draw box-drawing (keisen) characters as joined rules
-  int16_t kinsoku = 0;           // Japanese line-breaking rules
+  InputCode kanjiCode = InputCode::shiftJis;  // outlives resetSettings
+  bool newJis = true;            // kanji set announced: new JIS, else old JIS
+  bool jisRoman = true;          // single-byte set announced: JIS Roman, else ASCII
+  bool keisenJoin = false;       // draw box-drawing (keisen) characters as joined rules
+  bool kinsoku = false;          // Japanese line-breaking rules
   int16_t commandPrefix = 0;     // byte that introduces markup; 0 none
-  int16_t commandsEnabled = 0;
+  bool commandsEnabled = false;
 
   // Comment line of the last argument-list or style file; outlives
   // resetSettings.

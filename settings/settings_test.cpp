@@ -30,10 +30,10 @@ TEST_F(SettingsTest, ResetGivesTheDefaults) {
 }
 
 TEST_F(SettingsTest, KanjiCodeAndStyleCommentOutliveTheReset) {
-  settings.kanjiCode = kCodeEuc;
+  settings.kanjiCode = InputCode::euc;
   settings.styleComment.reset(duplicateString("memo style"));
   resetSettings();
-  EXPECT_EQ(kCodeEuc, settings.kanjiCode);
+  EXPECT_EQ(InputCode::euc, settings.kanjiCode);
   ASSERT_NE(nullptr, settings.styleComment.get());
   EXPECT_STREQ("memo style", settings.styleComment.get());
 }

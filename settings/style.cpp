@@ -54,9 +54,9 @@ void writeColor(std::FILE* out, int32_t color) {
   std::fputs("-X c", out);
   if (color < 0) {
     // colour printing without a base colour
-  } else if (color < 0x1000000) {
+  } else if (color < kRgbColor) {
     std::fprintf(out, "%d", static_cast<int>(color));
-  } else if (color & 0x2000000) {
+  } else if (color & kGreyColor) {
     std::fprintf(out, "%%%d", static_cast<int>(color & 0xFF));
   } else {
     std::fprintf(out, "#%06x", static_cast<unsigned>(color & 0xFFFFFF));
@@ -93,9 +93,9 @@ int saveStyle(const char* path) {
   if (s.feedMode != 0) std::fprintf(out, "-m %s\n", feedWord(s.feedMode));
   if (s.landscape) std::fputs("-d Landscape\n", out);
   if (s.font != kFontMincho) std::fprintf(out, "-f %s\n", fontWord(s.font));
-  if (s.kanjiCode == kCodeEuc) std::fputs("-J euc\n", out);
-  if (s.kanjiCode == kCodeUtf8) std::fputs("-J utf8\n", out);
-  if (s.kanjiCode == kCodeAuto) std::fputs("-J auto\n", out);
+  if (s.kanjiCode == InputCode::euc) std::fputs("-J euc\n", out);
+  if (s.kanjiCode == InputCode::utf8) std::fputs("-J utf8\n", out);
+  if (s.kanjiCode == InputCode::automatic) std::fputs("-J auto\n", out);
   if (s.letterSize != AUTO) std::fprintf(out, "-s %d\n", s.letterSize);
   if (s.lineGap != AUTO) std::fprintf(out, "-h %d\n", s.lineGap);
   if (s.columnGap != AUTO) std::fprintf(out, "-w %d\n", s.columnGap);
@@ -129,9 +129,9 @@ int saveStyle(const char* path) {
     if (s.columnsPerStep != AUTO) std::fprintf(out, ",%d", s.columnsPerStep);
     std::fputc('\n', out);
   }
-  if (s.vertical != 0) std::fputs("-v\n", out);
-  if (s.newJis != 1) std::fputs("-j\n", out);
-  if (s.jisRoman != 1) std::fputs("-a\n", out);
+  if (s.vertical) std::fputs("-v\n", out);
+  if (!s.newJis) std::fputs("-j\n", out);
+  if (!s.jisRoman) std::fputs("-a\n", out);
   if (s.keisenJoin) std::fputs("-k\n", out);
   if (s.kinsoku) std::fputs("-K\n", out);
   if (s.lipsLevel != 3) std::fprintf(out, "-%1d\n", s.lipsLevel);

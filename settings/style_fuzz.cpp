@@ -57,7 +57,7 @@ Held heldSettings() {
       {"feedMode", n(s.feedMode)},
       {"landscape", n(s.landscape)},
       {"font", n(s.font)},
-      {"kanjiCode", n(s.kanjiCode)},
+      {"kanjiCode", n(static_cast<int>(s.kanjiCode))},
       {"letterSize", n(s.letterSize)},
       {"lineGap", n(s.lineGap)},
       {"columnGap", n(s.columnGap)},

@@ -108,7 +108,7 @@ TEST_F(StyleTest, EveryPrefixReadsBack) {
   for (int prefix : {int{'\\'}, int{'"'}, int{' '}, int{'\t'}, int{';'}, int{'@'}, int{'%'}, 0x81}) {
     SCOPED_TRACE(prefix);
     resetAllState();
-    settings.commandsEnabled = 1;
+    settings.commandsEnabled = true;
     settings.commandPrefix = static_cast<int16_t>(prefix);
     roundTrip(path);
     EXPECT_EQ(prefix, settings.commandPrefix);
@@ -121,11 +121,11 @@ TEST_F(StyleTest, LoadingStartsFromTheDefaultsAndKeepsTheKanjiCode) {
   const std::string other = writeFile(dir + "/other.ZRS", "-A H5\n-A F6\n-K\n");
   settings.copies = 3;
   loadStyle(path.c_str());
-  EXPECT_EQ(kCodeEuc, settings.kanjiCode);
+  EXPECT_EQ(InputCode::euc, settings.kanjiCode);
   EXPECT_EQ(1, settings.copies) << "copies are not part of a style";
   EXPECT_STREQ("euc style", settings.styleComment.get());
   loadStyle(other.c_str());
-  EXPECT_EQ(kCodeEuc, settings.kanjiCode) << "a style without a code line keeps the code";
+  EXPECT_EQ(InputCode::euc, settings.kanjiCode) << "a style without a code line keeps the code";
   EXPECT_EQ(AUTO, settings.letterSize);
   EXPECT_EQ(10, settings.headerMarginMm) << "a header margin without a header is dropped";
   EXPECT_EQ(10, settings.footerMarginMm);
@@ -153,7 +153,7 @@ TEST_F(StyleTest, TheFilterReadsAStyle) {
   parseWords({"-@", path, "-v"});
   EXPECT_EQ(2, settings.steps);
   EXPECT_EQ(1, settings.kinsoku);
-  EXPECT_EQ(4, settings.vertical);
+  EXPECT_TRUE(settings.vertical);
 }
 
 }  // namespace

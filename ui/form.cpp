@@ -15,6 +15,10 @@
 
 FormState formState;
 
+namespace {
+constexpr std::int16_t codeChoice(InputCode code) { return static_cast<std::int16_t>(code); }
+}  // namespace
+
 // Lists 5, 6 and 10 pick a reference (header on, footer on, which file-name
 // flag); here they store small numbers that the fields translate.
 const Choice kChoiceLists[kChoiceListCount][kMaxChoices] = {
@@ -38,7 +42,7 @@ const Choice kChoiceLists[kChoiceListCount][kMaxChoices] = {
      {"丸ゴシック", kFontRoundGothic}},
     // 4: writing direction
     {{"横書き", 0},  // horizontal
-     {"縦書き", 4}},  // vertical, tategaki
+     {"縦書き", 1}},  // vertical, tategaki
     // 5: header
     {{"しない", 0}, {"する", 1}},
     // 6: footer
@@ -85,8 +89,11 @@ const Choice kChoiceLists[kChoiceListCount][kMaxChoices] = {
     // 15: input kanji code
     // "UTF8" without its hyphen: the row of labels must end before the
     // caption of the single-byte set at column 40.
-    {{"SJIS", kCodeShiftJis}, {"EUC", kCodeEuc}, {"JIS", kCodeJis}, {"UTF8", kCodeUtf8},
-     {"自動", kCodeAuto}},  // decided per file
+    {{"SJIS", codeChoice(InputCode::shiftJis)},
+     {"EUC", codeChoice(InputCode::euc)},
+     {"JIS", codeChoice(InputCode::jis)},
+     {"UTF8", codeChoice(InputCode::utf8)},
+     {"自動", codeChoice(InputCode::automatic)}},  // decided per file
     // 16: kanji set announced to the printer
     {{"旧JIS", 0},  // old JIS
      {"新JIS", 1}},  // new JIS
@@ -154,10 +161,15 @@ void writeBlanks(int column, int row, int count) {
 
 std::int16_t choiceValueOf(const FieldValue& value) {
   if (value.textSwitch != nullptr) return *value.textSwitch->setting ? 1 : 0;
+  if (value.choice.target != nullptr) return value.choice.get(value.choice.target);
   return *value.number;
 }
 
 void storeChoiceValue(const FieldValue& value, std::int16_t chosen) {
+  if (value.choice.target != nullptr) {
+    value.choice.set(value.choice.target, chosen);
+    return;
+  }
   if (value.textSwitch == nullptr) {
     *value.number = chosen;
     return;
@@ -193,17 +205,16 @@ int numberColumn(const FormField& field, int valueOffset) {
 // shown; a partial redraw looks at such a field only then. Kinds without
 // such a condition answer true.
 bool mayChangeVisibility(const FieldValue& edited, FieldKind kind) {
-  const OwnedText* format = edited.textSwitch != nullptr ? edited.textSwitch->setting : nullptr;
-  const std::int16_t* n = edited.number;
+  const void* n = edited.target();
   const bool lips = n == &settings.lipsLevel;
   const bool color = lips || n == &settings.colorPrint;
   switch (kind) {
     case K::headerMargin:
     case K::headerText:
-      return format == &settings.headerFormat;
+      return n == &settings.headerFormat;
     case K::footerMargin:
     case K::footerText:
-      return format == &settings.footerFormat;
+      return n == &settings.footerFormat;
     case K::prefixCharacter:
       return n == &settings.commandsEnabled;
     case K::outputName:
@@ -329,6 +340,7 @@ std::vector<KeptValue> keepValues(const Form& form) {
     const FieldValue& v = form.fields[i].value;
     KeptValue& k = kept[i];
     if (v.number != nullptr) k.number = *v.number;
+    if (v.choice.target != nullptr) k.number = v.choice.get(v.choice.target);
     if (v.text != nullptr) k.texts[0] = v.text;
     if (v.textSwitch != nullptr && *v.textSwitch->setting) k.texts[0] = v.textSwitch->setting->get();
     if (v.textPair != nullptr) {
@@ -343,6 +355,7 @@ void putValuesBack(const Form& form, const std::vector<KeptValue>& kept) {
     const FieldValue& v = form.fields[i].value;
     const KeptValue& k = kept[i];
     if (v.number != nullptr) *v.number = k.number;
+    if (v.choice.target != nullptr) v.choice.set(v.choice.target, k.number);
     // The texts were kept from buffers of at least this size, so they fit.
     if (v.text != nullptr) std::strcpy(v.text, k.texts[0]->c_str());
     if (v.textSwitch != nullptr) {
@@ -551,7 +564,7 @@ KeyCode choiceField(std::int16_t& value, int count, int column, int row, const C
 
 bool isFieldShown(const FormField& field) {
   const bool lipsIv = settings.lipsLevel >= 4;
-  const bool color = lipsIv && settings.colorPrint != 0;
+  const bool color = lipsIv && settings.colorPrint;
   switch (field.kind) {
     case K::stepColumns:
     case K::stepGap:
@@ -563,7 +576,7 @@ bool isFieldShown(const FormField& field) {
     case K::footerText:
       return settings.footerFormat != nullptr;
     case K::prefixCharacter:
-      return settings.commandsEnabled != 0;
+      return settings.commandsEnabled;
     case K::writeMode:
       return screenState.outputDestination == kOutputToFile;
     case K::lipsIvChoice:

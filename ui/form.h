@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/strings.h"
 #include "ui/keyboard.h"
@@ -87,18 +88,44 @@ struct TextPair {
   char* texts[2];
 };
 
+// A choice over a setting that is a flag or a code rather than a number:
+// the form reads and stores the value of the chosen label through it (a
+// flag as 0 and 1, a code as its number).
+struct ChoiceBinding {
+  void* target = nullptr;
+  std::int16_t (*get)(const void* target) = nullptr;
+  void (*set)(void* target, std::int16_t value) = nullptr;
+};
+
 // What a field edits: exactly one member is set.
 struct FieldValue {
   std::int16_t* number = nullptr;            // numeric, choice and character kinds
   char* text = nullptr;                      // text kinds: at least b + 1 bytes
   const TextSwitch* textSwitch = nullptr;    // choices over list 5 or 6
   const TextPair* textPair = nullptr;        // the output-name field
+  ChoiceBinding choice;                      // choices over a flag or a code
 
   constexpr FieldValue() = default;
   constexpr FieldValue(std::int16_t* n) : number(n) {}
   constexpr FieldValue(char* t) : text(t) {}
   constexpr FieldValue(const TextSwitch* s) : textSwitch(s) {}
   constexpr FieldValue(const TextPair* p) : textPair(p) {}
+  FieldValue(bool* flag)
+      : choice{flag, [](const void* t) -> std::int16_t { return *static_cast<const bool*>(t) ? 1 : 0; },
+               [](void* t, std::int16_t v) { *static_cast<bool*>(t) = v != 0; }} {}
+  template <class Code>
+    requires std::is_enum_v<Code>
+  FieldValue(Code* code)
+      : choice{code, [](const void* t) -> std::int16_t { return static_cast<std::int16_t>(*static_cast<const Code*>(t)); },
+               [](void* t, std::int16_t v) { *static_cast<Code*>(t) = static_cast<Code>(v); }} {}
+
+  // What the field edits, whatever its kind: for comparing with a setting.
+  const void* target() const {
+    if (number != nullptr) return number;
+    if (choice.target != nullptr) return choice.target;
+    if (textSwitch != nullptr) return textSwitch->setting;
+    return text;
+  }
 };
 
 struct FormField {

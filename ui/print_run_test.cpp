@@ -80,7 +80,7 @@ TEST_F(PrintRunTest, OutputCheckShowsPagesStepsAndLines) {
     SCOPED_TRACE(c.name);
     resetAllState();
     parseLine(c.options);
-    settings.infoOnly = 1;
+    settings.infoOnly = true;
     writeFile("text.txt", c.text);
     asked.clear();
     watchBottomRow();

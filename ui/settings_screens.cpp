@@ -104,9 +104,6 @@ KeyCode editHeaderFooterField(const Form& form, int index) {
 
 // ---- Options screen ("オプション") ----
 
-constexpr std::int32_t kRgbColorBase = 0x1000000;
-constexpr std::int32_t kGreyColorBit = 0x2000000;
-
 // The colour fields that show baseColor.
 struct ColorFields {
   std::int16_t choice = 0;
@@ -119,9 +116,9 @@ struct ColorFields {
 
 ColorFields colorFieldsOf(std::int32_t color) {
   ColorFields f;
-  if (color < kRgbColorBase) {
+  if (color < kRgbColor) {
     f.choice = static_cast<std::int16_t>(color < 0 ? 0 : color);
-  } else if ((color & kGreyColorBit) != 0) {
+  } else if ((color & kGreyColor) != 0) {
     f.choice = kGreyChoice;
     f.grey = static_cast<std::int16_t>(color & 0xFF);
   } else {
@@ -134,8 +131,8 @@ ColorFields colorFieldsOf(std::int32_t color) {
 }
 
 std::int32_t colorOf(const ColorFields& f) {
-  if (f.choice == kGreyChoice) return kGreyColorBit + f.grey;
-  if (f.choice == kRgbChoice) return kRgbColorBase + ((f.red & 0xFF) << 16) + ((f.green & 0xFF) << 8) + (f.blue & 0xFF);
+  if (f.choice == kGreyChoice) return kGreyColor + f.grey;
+  if (f.choice == kRgbChoice) return kRgbColor + ((f.red & 0xFF) << 16) + ((f.green & 0xFF) << 8) + (f.blue & 0xFF);
   return f.choice;
 }
 
@@ -406,9 +403,9 @@ PrintOutput runPrintScreen() {
   s.rangeFirst = storedPage(firstPage);
   s.rangeLast = storedPage(lastPage);
   if (!targetFile) return {PrintOutput::Kind::localPrinter};
-  s.infoOnly = 0;
+  s.infoOnly = false;
   if (st.outputDestination == kOutputCheckOnly) {
-    s.infoOnly = 1;
+    s.infoOnly = true;
     return {PrintOutput::Kind::localPrinter};
   }
   if (!askYesNo(sjisLiteral(kPrintQuestion))) return {};

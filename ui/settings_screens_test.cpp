@@ -385,7 +385,7 @@ TEST_F(SettingsScreensTest, InputCodeOffersUtf8AndAutomatic) {
   runOptionsScreen();
   EXPECT_EQ("  漢字コード    : SJIS EUC JIS UTF8 自動ASCIIコード   :       Roman\n", seen[seen.size() - 2])
       << "every label, the caption beside them untouched";
-  EXPECT_EQ(kCodeAuto, settings.kanjiCode) << "left of SJIS wraps round to the last choice";
+  EXPECT_EQ(InputCode::automatic, settings.kanjiCode) << "left of SJIS wraps round to the last choice";
   EXPECT_EQ("  漢字コード    :                   自動ASCIIコード   :       Roman", row(19));
 }
 
@@ -415,7 +415,7 @@ class PrintScreenTest : public SettingsScreensTest {
 };
 
 TEST_F(PrintScreenTest, PageRangeWithoutAFileToPrint) {
-  settings.infoOnly = 1;
+  settings.infoOnly = true;
   // Down from "出力先" stops on the printer name, then passes the hidden
   // write mode.
   typeAll({KeyDown, KeyDown, KeyDown, '3', KeyDown, '5', kKeyEnter});
