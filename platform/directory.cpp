@@ -2,14 +2,24 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 namespace {
 
+// The permission bits of one class (owner, group, others) as the owner's.
+int permissionsOf(mode_t mode, mode_t read, mode_t write, mode_t execute) {
+  return (mode & read ? kModeOwnerRead : 0) | (mode & write ? kModeOwnerWrite : 0) |
+         (mode & execute ? kModeOwnerExecute : 0);
+}
+
 void factsOf(const struct stat& status, FileFacts& facts) {
-  facts.mode = (S_ISDIR(status.st_mode) ? kModeDirectory : 0) | (status.st_mode & S_IRUSR ? kModeOwnerRead : 0) |
-               (status.st_mode & S_IWUSR ? kModeOwnerWrite : 0) | (status.st_mode & S_IXUSR ? kModeOwnerExecute : 0);
+  const mode_t m = status.st_mode;
+  facts.mode = (S_ISDIR(m) ? kModeDirectory : 0) | (S_ISREG(m) ? kModeRegular : 0) |
+               permissionsOf(m, S_IRUSR, S_IWUSR, S_IXUSR) |
+               permissionsOf(m, S_IRGRP, S_IWGRP, S_IXGRP) >> kModeGroupShift |
+               permissionsOf(m, S_IROTH, S_IWOTH, S_IXOTH) >> kModeOthersShift;
   facts.size = status.st_size;
   facts.modified = status.st_mtime;
 }
@@ -28,6 +38,8 @@ int readFileFacts(const char* path, FileFacts& facts) {
   factsOf(status, facts);
   return 0;
 }
+
+int checkReadable(const char* path) { return access(path, R_OK); }
 
 bool pathExists(const char* path) {
   struct stat status {};

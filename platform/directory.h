@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
-// Mode bits of FileFacts: the type and the owner's permissions, with the
-// values the file status call has always used.
+// Mode bits of FileFacts: the type and the permissions of the owner, the
+// group and the others, with the values the file status call has always
+// used. A name that is neither a directory nor a regular file is a pipe, a
+// socket or a device.
+constexpr int kModeRegular = 0x8000;
 constexpr int kModeDirectory = 0x4000;
 constexpr int kModeOwnerRead = 0x100;
 constexpr int kModeOwnerWrite = 0x80;
 constexpr int kModeOwnerExecute = 0x40;
+// The group's bits are the owner's shifted right by 3, the others' by 6.
+constexpr int kModeGroupShift = 3;
+constexpr int kModeOthersShift = 6;
 
 struct FileFacts {
   int mode = 0;              // kMode* bits
@@ -27,6 +33,9 @@ int readFileFacts(const char* path, FileFacts& facts);
 // True when the file system can tell anything about path (a file, a
 // directory, a device, a dangling symbolic link).
 bool pathExists(const char* path);
+
+// Whether this process may read path. Returns 0, or -1 with errno set.
+int checkReadable(const char* path);
 
 // Appends the names in the current directory to names, in the order the
 // system gives them, "." and ".." among them. Returns 0, or -1 with errno set

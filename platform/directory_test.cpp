@@ -1,6 +1,7 @@
 #include "platform/directory.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,7 +45,7 @@ TEST_F(DirectoryTest, FactsOfFilesDirectoriesAndLinks) {
 
   FileFacts facts;
   ASSERT_EQ(0, readFileFacts("a.txt", facts));
-  EXPECT_EQ(kModeOwnerRead, facts.mode);  // only the owner's bits count
+  EXPECT_EQ(kModeRegular | kModeOwnerRead | kModeOwnerWrite >> kModeGroupShift, facts.mode);
   EXPECT_EQ(5, facts.size);
   ASSERT_EQ(0, readFileFacts("to-sub", facts));
   EXPECT_TRUE(facts.mode & kModeDirectory) << "a link to a directory lists as one";
@@ -52,6 +53,16 @@ TEST_F(DirectoryTest, FactsOfFilesDirectoriesAndLinks) {
   EXPECT_FALSE(facts.mode & kModeDirectory);
   EXPECT_EQ(-1, readFileFacts("absent", facts));
   EXPECT_EQ(ENOENT, errno);
+  ASSERT_EQ(0, mkfifo("pipe", 0600));
+  ASSERT_EQ(0, readFileFacts("pipe", facts));
+  EXPECT_EQ(0, facts.mode & (kModeRegular | kModeDirectory)) << "a pipe is neither";
+
+  EXPECT_EQ(0, checkReadable("a.txt"));
+  fs::permissions("a.txt", fs::perms::none);
+  if (geteuid() != 0) {  // root reads everything
+    EXPECT_EQ(-1, checkReadable("a.txt"));
+    EXPECT_EQ(EACCES, errno);
+  }
 
   EXPECT_TRUE(pathExists("dangling"));
   EXPECT_TRUE(pathExists("sub"));

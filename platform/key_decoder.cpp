@@ -160,6 +160,8 @@ void KeyDecoder::feed(std::uint8_t byte) {
 void KeyDecoder::ground(std::uint8_t byte) {
   if (byte == 0) {
     emitExtended(kScanCtrl2);
+  } else if (byte == suspendByte) {
+    ++suspends;
   } else if (byte == eraseByte) {
     emit(kBackspace);
   } else if (byte < 0x80) {

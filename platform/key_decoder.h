@@ -18,6 +18,7 @@
 //   ESC [ [ A ... ESC [ [ E (Linux console) 0, scan code of F1 ... F5
 //   ESC letter (Alt+letter)                0, scan code of the letter key
 //   ESC alone (nothing follows in time)    ESC
+//   the terminal's suspend byte (Ctrl-Z)   none: counted in `suspends`
 //   a UTF-8 character                      its Shift JIS bytes, one or two;
 //                                          none and a bell when Shift JIS
 //                                          has no such character
@@ -51,6 +52,10 @@ constexpr std::uint8_t kScanCtrlF1 = 0x5E;   // Ctrl+F1 ... Ctrl+F10
 constexpr std::uint8_t kScanAltF1 = 0x68;    // Alt+F1 ... Alt+F10
 constexpr std::uint8_t kScanF11 = 0x85;
 constexpr std::uint8_t kScanF12 = 0x86;
+// Not a key: the window changed under the program (its size, or what it
+// shows after the program was stopped and continued). The key source puts
+// it among the keys so that it is seen where keys are waited for.
+constexpr std::uint8_t kScanWindowChanged = 0xF0;
 
 // Scan codes of the letter keys A ... Z, for Alt+letter.
 constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
@@ -68,6 +73,7 @@ struct KeyDecoder {
 
   State state = State::Ground;
   std::uint8_t eraseByte = kDelete;  // what the terminal's Backspace key sends
+  std::uint8_t suspendByte = 0;      // what its suspend key sends (Ctrl-Z); 0 none
 
   // Sequence being read.
   std::array<int, kMaxParams> params{};
@@ -83,6 +89,7 @@ struct KeyDecoder {
   int queueHead = 0;
   int queueCount = 0;
   int bells = 0;
+  int suspends = 0;  // suspend keys pressed, for the owner to act on
 
   void feed(std::uint8_t byte);
   void timeout();
@@ -94,6 +101,8 @@ struct KeyDecoder {
   int take();
   // Drops the keystrokes ready to take (not a sequence being read).
   void dropKeystrokes();
+  // Queues a special key (0 and scanCode) as if it had been typed.
+  void queueSpecialKey(std::uint8_t scanCode) { emitExtended(scanCode); }
 
  private:
   void ground(std::uint8_t byte);

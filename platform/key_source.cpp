@@ -15,17 +15,28 @@ void setKeySource(KeySource* source) { chosenSource = source; }
 
 KeySource& keySource() { return chosenSource != nullptr ? *chosenSource : terminalKeySource(); }
 
+bool KeySource::windowSize(int& columns, int& lines) { return readTerminalSize(columns, lines); }
+
+bool DecodingKeySource::takeWake() {
+  if (wakeFd < 0) return false;
+  bool woken = false;
+  std::uint8_t buffer[kReadSize];
+  while (read(wakeFd, buffer, sizeof buffer) > 0) woken = true;
+  return woken;
+}
+
 int DecodingKeySource::readSome(int timeoutMs) {
   if (fd_ < 0) {
     errno = EBADF;
     return -1;
   }
   for (;;) {
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = poll(&p, 1, timeoutMs);
+    pollfd p[2] = {{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int ready = poll(p, wakeFd >= 0 ? 2 : 1, timeoutMs);
     if (ready < 0 && errno == EINTR) return kInterrupted;  // a signal: let the caller look again
     if (ready < 0) return -1;
     if (ready == 0) return 0;
+    if ((p[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return kInterrupted;  // woken: the caller looks
     std::uint8_t buffer[kReadSize];
     const ssize_t n = read(fd_, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return kInterrupted;
@@ -42,6 +53,7 @@ int DecodingKeySource::readSome(int timeoutMs) {
 
 int DecodingKeySource::nextKeystroke() {
   for (;;) {
+    if (takeWake()) decoder.queueSpecialKey(kScanWindowChanged);
     if (decoder.hasKeystroke()) return decoder.take();
     if (beforeWait != nullptr) beforeWait();
     const bool partial = decoder.waiting();
@@ -73,5 +85,9 @@ void DecodingKeySource::ringBells() {
     --decoder.bells;
     ++bellsRung;
     if (bell != nullptr) bell();
+  }
+  while (decoder.suspends > 0) {
+    --decoder.suspends;
+    if (suspend != nullptr) suspend();
   }
 }

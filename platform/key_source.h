@@ -1,7 +1,9 @@
 // Where keystrokes come from: the terminal, or a script in tests.
 //
 // A key source delivers keystroke bytes (see key_decoder.h): an ordinary key
-// as its byte, a special key as 0 and its scan code.
+// as its byte, a special key as 0 and its scan code. A change of the window
+// (kScanWindowChanged) comes the same way, among the keys; the window's size
+// is then asked of the source, so that tests script both.
 #pragma once
 
 #include "platform/key_decoder.h"
@@ -13,6 +15,9 @@ struct KeySource {
   virtual int nextKeystroke() = 0;
   // Discards the keystrokes typed ahead.
   virtual void discardTypedAhead() = 0;
+  // The size of the window the keys are typed in, in columns and lines:
+  // the console terminal's. False when unknown.
+  virtual bool windowSize(int& columns, int& lines);
 };
 
 // The source readKey reads; nullptr puts the terminal back.
@@ -31,10 +36,16 @@ class DecodingKeySource : public KeySource {
   void setFd(int fd) { fd_ = fd; }
   KeyDecoder decoder;
   // Called before waiting for input (the terminal brings the screen up to
-  // date) and for each bell the decoder asks for; either may be null.
+  // date), for each bell the decoder asks for, and for each suspend key
+  // (the program stops until it is continued); each may be null.
   void (*beforeWait)() = nullptr;
   void (*bell)() = nullptr;
+  void (*suspend)() = nullptr;
   int bellsRung = 0;
+  // A descriptor that becomes readable when the window changed (a signal
+  // handler writes a byte to it); its bytes are drained and one
+  // kScanWindowChanged is queued. -1 for none.
+  int wakeFd = -1;
 
  private:
   static constexpr int kReadSize = 64;
@@ -43,6 +54,9 @@ class DecodingKeySource : public KeySource {
   // to the decoder. Returns bytes read, 0 on time-out, kInterrupted when a
   // signal came first, -1 at the end or on error.
   int readSome(int timeoutMs);
+  // Drains wakeFd; true when it held anything.
+  bool takeWake();
+  // Acts on the bells and suspend keys the decoder counted.
   void ringBells();
   int fd_;
 };

@@ -49,6 +49,35 @@ TEST(DecodingKeySource, DiscardsWhatWasTypedAhead) {
   EXPECT_EQ(-1, keys.source.nextKeystroke());
 }
 
+// The suspend key is no keystroke: the source calls its suspend action (the
+// terminal stops the program there) and reads on.
+TEST(DecodingKeySource, TheSuspendKeySuspendsAndIsNoKey) {
+  static int suspended = 0;
+  suspended = 0;
+  PipeKeys keys("a\x1a" "b");
+  keys.source.decoder.suspendByte = kCtrlZ;
+  keys.source.suspend = [] { ++suspended; };
+  EXPECT_EQ('a', keys.source.nextKeystroke());
+  EXPECT_EQ('b', keys.source.nextKeystroke());
+  EXPECT_EQ(1, suspended);
+}
+
+// A byte on the wake descriptor (a signal handler's) is one change of the
+// window among the keys, however many bytes came.
+TEST(DecodingKeySource, AWakeIsAWindowChangeAmongTheKeys) {
+  int wake[2];
+  ASSERT_EQ(0, pipe(wake));
+  ASSERT_EQ(2, write(wake[1], "\0\0", 2));
+  close(wake[1]);
+  PipeKeys keys("x");
+  keys.source.wakeFd = wake[0];
+  EXPECT_EQ(0, keys.source.nextKeystroke());
+  EXPECT_EQ(kScanWindowChanged, keys.source.nextKeystroke());
+  EXPECT_EQ('x', keys.source.nextKeystroke());
+  keys.source.wakeFd = -1;
+  close(wake[0]);
+}
+
 TEST(DecodingKeySource, WithoutInputItFails) {
   DecodingKeySource source(-1);
   EXPECT_EQ(-1, source.nextKeystroke());

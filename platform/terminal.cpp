@@ -28,6 +28,17 @@ bool haveFoundModes = false;
 bool wantProgramMode = false;  // what the program asked for; a stop suspends it
 volatile sig_atomic_t programMode = 0;
 volatile sig_atomic_t resumed = 0;
+bool handedOver = false;  // someone else writes on the terminal for a while
+
+// The wake pipe: a signal handler writes a byte, the key source wakes up.
+int wakePipe[2] = {-1, -1};
+
+// Standard output and error while in program mode: held in an unlinked
+// file. heldFds[fd] keeps the original of descriptor fd (1 or 2), -1 while
+// it is not held.
+bool holdOutput = false;
+int holdingFile = -1;
+int heldFds[3] = {-1, -1, -1};
 
 PaintedScreen painted;
 std::string paintBuffer;
@@ -45,12 +56,50 @@ void writeAll(int fd, const char* data, std::size_t length) {
   }
 }
 
+// Async-signal-safe: points standard output and error, where they are the
+// console's terminal, at the holding file.
+void holdStandardOutput() {
+  if (!holdOutput || holdingFile < 0) return;
+  for (int fd = 1; fd <= 2; ++fd) {
+    if (heldFds[fd] >= 0 || !isatty(fd)) continue;
+    heldFds[fd] = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    if (heldFds[fd] >= 0 && dup2(holdingFile, fd) < 0) {
+      close(heldFds[fd]);
+      heldFds[fd] = -1;
+    }
+  }
+}
+
+// Async-signal-safe: gives standard output and error back and writes what
+// the holding file received to standard error.
+void releaseStandardOutput() {
+  for (int fd = 1; fd <= 2; ++fd) {
+    if (heldFds[fd] < 0) continue;
+    dup2(heldFds[fd], fd);
+    close(heldFds[fd]);
+    heldFds[fd] = -1;
+  }
+  if (holdingFile < 0 || lseek(holdingFile, 0, SEEK_SET) != 0) return;
+  char buffer[512];
+  for (ssize_t n; (n = read(holdingFile, buffer, sizeof buffer)) > 0;) writeAll(STDERR_FILENO, buffer, n);
+  if (ftruncate(holdingFile, 0) == 0) lseek(holdingFile, 0, SEEK_SET);
+}
+
 // Async-signal-safe: leaves program mode from a signal handler or at exit.
 void leaveProgramModeNow() {
   if (!programMode) return;
   programMode = 0;
   writeAll(console, kLeaveProgramScreen, sizeof kLeaveProgramScreen - 1);
   tcsetattr(console, TCSADRAIN, &foundModes);
+  releaseStandardOutput();
+}
+
+// Async-signal-safe: wakes the key source.
+void wakeKeySource() {
+  if (wakePipe[1] >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(wakePipe[1], &byte, 1);  // a full pipe wakes it already
+  }
 }
 
 void enterProgramModeNow() {
@@ -64,6 +113,8 @@ void enterProgramModeNow() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(console, TCSADRAIN, &raw) != 0) return;
+  std::fflush(stdout);
+  holdStandardOutput();
   writeAll(console, kEnterProgramScreen, sizeof kEnterProgramScreen - 1);
   painted.valid = false;
   programMode = 1;
@@ -92,13 +143,17 @@ void onStopSignal(int) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTSTP, &action, nullptr);
   if (wasOn) resumed = 1;
+  wakeKeySource();
   errno = error;
 }
 
 // Continued after a stop by someone else, or resized: the key wait wakes up
 // and the next sync repaints.
 void onWakeSignal(int signalNumber) {
+  const int error = errno;
   if (signalNumber == SIGCONT) resumed = 1;
+  wakeKeySource();
+  errno = error;
 }
 
 void installHandler(int signalNumber, void (*handler)(int), bool onlyOverDefault) {
@@ -130,7 +185,27 @@ void takeBackProgramMode() {
 }
 
 void ringBellNow() {
-  if (programMode) writeAll(console, "\a", 1);
+  if (programMode && !handedOver) writeAll(console, "\a", 1);
+}
+
+// The suspend key: the program stops as on the terminal's own SIGTSTP, with
+// the terminal given back first (onStopSignal), where the parent lets it
+// stop at all.
+void suspendNow() { raise(SIGTSTP); }
+
+// The wake pipe, both ends non-blocking, kept from children.
+void openWakePipe() {
+  if (wakePipe[0] >= 0) return;
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
+}
+
+// The holding file: unlinked at once, so that nothing is left behind.
+void openHoldingFile() {
+  if (holdingFile >= 0) return;
+  const char* directory = std::getenv("TMPDIR");
+  std::string path = std::string(directory != nullptr && directory[0] != '\0' ? directory : "/tmp") + "/zera-XXXXXX";
+  holdingFile = mkostemp(path.data(), O_CLOEXEC);
+  if (holdingFile >= 0) unlink(path.c_str());
 }
 
 DecodingKeySource keys(-1);
@@ -175,6 +250,10 @@ void saveTerminalModes() {
   if (tcgetattr(console, &foundModes) != 0) return;
   haveFoundModes = true;
   if (foundModes.c_cc[VERASE] != _POSIX_VDISABLE) keys.decoder.eraseByte = foundModes.c_cc[VERASE];
+  if (foundModes.c_cc[VSUSP] != _POSIX_VDISABLE) keys.decoder.suspendByte = foundModes.c_cc[VSUSP];
+  keys.suspend = suspendNow;
+  openWakePipe();
+  keys.wakeFd = wakePipe[0];
   std::atexit(leaveProgramModeAtExit);
   if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(leaveProgramModeAtExit);
   for (int signalNumber : kFatalSignals) installHandler(signalNumber, onFatalSignal, true);
@@ -195,6 +274,11 @@ void setProgramMode(bool on) {
 
 bool inProgramMode() { return programMode; }
 
+void holdStandardOutputInProgramMode() {
+  openHoldingFile();
+  holdOutput = true;
+}
+
 bool readTerminalSize(int& columns, int& lines) {
   winsize size{};
   if (console < 0 || ioctl(console, TIOCGWINSZ, &size) != 0) return false;
@@ -214,7 +298,7 @@ bool readTerminalPixels(int& width, int& height) {
 
 void syncTerminal() {
   takeBackProgramMode();
-  if (!programMode) return;
+  if (!programMode || handedOver) return;
   int columns = screen.columns;
   int lines = screen.lines;
   if (!readTerminalSize(columns, lines) || columns <= 0 || lines <= 0) {
@@ -227,5 +311,24 @@ void syncTerminal() {
 }
 
 void ringTerminalBell() { ringBellNow(); }
+
+std::FILE* handOverTerminal() {
+  takeBackProgramMode();
+  if (!programMode || handedOver) return nullptr;
+  const int fd = fcntl(console, F_DUPFD_CLOEXEC, 3);
+  std::FILE* stream = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  if (stream == nullptr) {
+    if (fd >= 0) close(fd);
+    return nullptr;
+  }
+  handedOver = true;
+  return stream;
+}
+
+void takeBackTerminal(std::FILE* stream) {
+  if (stream != nullptr) std::fclose(stream);
+  handedOver = false;
+  painted.valid = false;
+}
 
 DecodingKeySource& terminalKeySource() { return keys; }

@@ -2,13 +2,20 @@
 //
 // The console is the controlling terminal (/dev/tty), else a duplicate of
 // standard error. In program mode the terminal reads keys raw (no echo, no
-// line editing, no signal keys: Ctrl-C is a key) and shows the alternate
-// screen, on which syncTerminal paints the cell grid `screen`. Out of program
-// mode it is exactly as the user had it. Program mode is left on every way
+// line editing, no signal keys: Ctrl-C is a key; the suspend key stops the
+// program through SIGTSTP as the terminal would) and shows the alternate
+// screen, on which syncTerminal paints the cell grid `screen`. A program
+// that draws only through the grid (zera) keeps everyone else off it:
+// standard output and standard error, where they are the terminal, then go
+// to a holding file while in program mode (messages of the option parser,
+// of a library, of a child process), and what was held is written to
+// standard error when the terminal is given back. Out of program mode the
+// terminal is exactly as the user had it. Program mode is left on every way
 // out of the process: at exit, and on the signals that end or stop it (a
-// stopped zera takes program mode back when it continues). A resized
-// terminal is repainted; the grid keeps its size and the terminal shows as
-// much of it as fits.
+// stopped zera takes program mode back when it continues, and paints the
+// whole screen). A resized or continued terminal wakes the key source,
+// which passes the change on among the keys (kScanWindowChanged); until the
+// screen is laid out anew the terminal shows as much of the grid as fits.
 //
 // Painting uses a handful of VT100 / ECMA-48 sequences (cursor position,
 // SGR, erase, alternate screen) rather than curses: the cell grid already is
@@ -18,6 +25,8 @@
 // knows these sequences. It also keeps a library and its terminfo lookups out
 // of the build.
 #pragma once
+
+#include <cstdio>
 
 #include "platform/key_source.h"
 
@@ -41,6 +50,13 @@ void saveTerminalModes();
 void setProgramMode(bool on);
 bool inProgramMode();
 
+// From now on, standard output and standard error go to a holding file
+// while in program mode, where they are the terminal, and what they
+// received goes to standard error once program mode is left: for a program
+// that draws the terminal only through the grid. Call before entering
+// program mode.
+void holdStandardOutputInProgramMode();
+
 // The console terminal's size in columns and lines; false when unknown.
 bool readTerminalSize(int& columns, int& lines);
 // Its size in pixels, where the terminal tells it (many say 0); false when
@@ -53,6 +69,14 @@ void syncTerminal();
 
 // Rings the terminal's bell (program mode only).
 void ringTerminalBell();
+
+// Lends the terminal, in program mode, to a caller that writes on it
+// itself (a picture of a page): returns a stream on it, or null when there
+// is no terminal in program mode. The grid is not painted while it is lent;
+// takeBackTerminal closes the stream and the next sync paints the whole
+// screen.
+std::FILE* handOverTerminal();
+void takeBackTerminal(std::FILE* stream);
 
 // Keys typed on the console terminal.
 DecodingKeySource& terminalKeySource();

@@ -139,11 +139,14 @@ int browsePages(const TermJob& job, const std::string& name, const std::vector<i
     if (key == 0) key = kExtendedKey + keys.nextKeystroke();
     index = pageAfterKey(key, index, static_cast<int>(numbers.size()));
     // A key that leaves the page as it is draws it anew when the window
-    // was resized meanwhile; Ctrl-L always does.
+    // was resized meanwhile; Ctrl-L always does, and so does a change of the
+    // window (a continue after a stop, which took the picture away).
     if (index == shown) {
       const int columns = screen.view.columns, rows = screen.view.rows;
       if (screen.measure) screen.measure(screen.view);
-      if (key == kCtrlL || screen.view.columns != columns || screen.view.rows != rows) shown = -1;
+      if (key == kCtrlL || key == kExtendedKey + kScanWindowChanged || screen.view.columns != columns ||
+          screen.view.rows != rows)
+        shown = -1;
     }
   }
   std::string leave = termEraseBytes(drawnWith) + kShowCursor;

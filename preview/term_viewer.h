@@ -7,7 +7,9 @@
 //   PgUp, p, b, Up, Left          previous page    End    last page
 //   q, Esc, Ctrl-C                leave            Ctrl-L  draw anew
 //
-// A resized window is drawn anew at the next key.
+// A changed window (kScanWindowChanged among the keys: resized, or
+// continued after a stop) is drawn anew, and so is a resized one at the
+// next key.
 #pragma once
 
 #include <cstdio>

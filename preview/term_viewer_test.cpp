@@ -128,6 +128,22 @@ TEST(TermViewer, ChosenPagesAndAResizedWindow) {
   std::fclose(log);
 }
 
+// A changed window (a continue after a stop took the picture away) draws
+// the page anew, though its size stayed.
+TEST(TermViewer, AChangedWindowIsDrawnAnew) {
+  TermScreen screen;
+  std::vector<int> script = extended(kScanWindowChanged);
+  script.push_back('q');
+  Keys keys(script);
+  std::FILE* out = std::tmpfile();
+  std::FILE* log = std::tmpfile();
+  TermRun run;
+  ASSERT_EQ(0, browsePages(fourPages(), "four.lips", {1, 2}, screen, keys, out, log, run)) << run.error;
+  EXPECT_EQ((std::vector<int>{1, 1}), viewedPages(contents(log)));
+  std::fclose(out);
+  std::fclose(log);
+}
+
 // Without keys the pages follow each other, each under its caption.
 TEST(TermViewer, PagesInTurn) {
   TermView view;
