@@ -64,10 +64,13 @@ void setInputFile(const char* path, TextInput& stream) {
   convertNameCase(facts.inputFileName, upper, lower);
   convertNameCase(facts.inputDirectory, upper, lower);
   if (stream.status(&facts.inputFileStatus) < 0) reportError(-1);
-  if (settings.kanjiCode == InputCode::automatic) {
-    const unsigned char* start;
-    bool wholeText;
-    const size_t length = stream.lookAhead(&start, &wholeText);
-    facts.decidedCode = guessKanjiCode(start, length, wholeText);
-  }
+  if (settings.kanjiCode == InputCode::automatic) facts.decidedCode = decideKanjiCode(stream);
+}
+
+InputCode decideKanjiCode(TextInput& stream) {
+  if (settings.kanjiCode != InputCode::automatic) return settings.kanjiCode;
+  const unsigned char* start;
+  bool wholeText;
+  const size_t length = stream.lookAhead(&start, &wholeText);
+  return guessKanjiCode(start, length, wholeText);
 }

@@ -24,6 +24,12 @@ void setInputFile(const char* path, TextInput& stream);
 // the code decided for the file.
 InputCode textKanjiCode();
 
+// The code a text is read in when it is printed: settings.kanjiCode, or
+// under auto the code decided from the first bytes of stream, which is at
+// its start and reads on as if they had not been looked at. (The pager
+// reads a file the same way.)
+InputCode decideKanjiCode(TextInput& stream);
+
 // Starts a pass over the text of inputFile, which is at its first byte: a
 // UTF-8 text goes through the UTF-8 layer from here.
 void startInputText();

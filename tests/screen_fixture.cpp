@@ -34,6 +34,18 @@ void ScriptedKeys::typeText(std::string_view text) {
   for (char c : text) bytes_.push_back(static_cast<unsigned char>(c));
 }
 
+void ScriptedKeys::resize(int columns, int lines) {
+  sizes_.push_back({columns, lines});
+  bytes_.push_back(kResizeMark);
+}
+
+bool ScriptedKeys::windowSize(int& columns, int& lines) {
+  if (size_.first <= 0) return false;
+  columns = size_.first;
+  lines = size_.second;
+  return true;
+}
+
 int ScriptedKeys::nextKeystroke() {
   if (bytes_.empty()) {
     ADD_FAILURE() << "the screen asked for more keys than the test typed";
@@ -46,8 +58,14 @@ int ScriptedKeys::nextKeystroke() {
     return kEscape;
   }
   if (onRead && !afterPrefix_) onRead();
-  const int byte = bytes_.front();
+  int byte = bytes_.front();
   bytes_.pop_front();
+  if (byte == kResizeMark) {
+    size_ = sizes_.front();
+    sizes_.pop_front();
+    bytes_.push_front(kScanWindowChanged);
+    byte = 0;
+  }
   afterPrefix_ = !afterPrefix_ && byte == 0;
   return byte;
 }

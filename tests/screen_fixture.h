@@ -30,6 +30,9 @@ class ScriptedKeys : public KeySource {
   void type(std::initializer_list<KeyCode> keys);
   // Each byte of a Shift JIS text as one key, as an input method delivers it.
   void typeText(std::string_view sjis);
+  // The window becomes columns x lines when the script gets here (a change
+  // of the window among the keys, as the terminal reports it).
+  void resize(int columns, int lines);
   bool empty() const { return bytes_.empty(); }
   // Called as each key is read (once for a named key), before it is delivered: a test looks at the
   // screen as the widget waits.
@@ -39,10 +42,15 @@ class ScriptedKeys : public KeySource {
   // widget.
   int nextKeystroke() override;
   void discardTypedAhead() override {}
+  // The window's size as the script last set it; unknown before.
+  bool windowSize(int& columns, int& lines) override;
 
  private:
   static constexpr int kDryReadLimit = 100;
+  static constexpr int kResizeMark = -2;  // in bytes_: the next of sizes_ takes effect
   std::deque<int> bytes_;
+  std::deque<std::pair<int, int>> sizes_;
+  std::pair<int, int> size_{0, 0};
   bool afterPrefix_ = false;  // the last byte was the 0 before a scan code
   int dryReads_ = 0;          // keys asked for after the script ran dry
 };

@@ -234,7 +234,7 @@ TEST(ZeraTerminal, PrintsToAFileWhatZerafPrintsWithTheRegisteredStyle) {
       {"y", kCursor, "60,22"},  // printed, back on the main menu
   };
   ASSERT_NO_FATAL_FAILURE(runSteps(pane, printToAFile));
-  EXPECT_EQ("", pane.screenRows().at(24)) << "no error box";
+  EXPECT_EQ("  印刷しました: 1 ページ", pane.screenRows().at(24)) << "no error box; the status row says what was printed";
   quitFromTheMainMenu(pane);
 
   // The style holds what the screens set, so that the comparison below

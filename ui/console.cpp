@@ -65,6 +65,9 @@ void setupConsole(int restore) {
   if (restore == 0) {
     if (openConsole() != 0) fatalScreenError(nullptr);
     saveTerminalModes();
+    // Only the screen's own drawing may reach the terminal: messages of the
+    // option parser or of a child process wait for the way out.
+    holdStandardOutputInProgramMode();
     if (redirectStandardStreams() != 0) fatalScreenError(nullptr);
     console.consoleSetUp = true;
     return;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/directory.h"
 #include "platform/sjis_text.h"
 #include "platform/utf8.h"
 #include "ui/console.h"
@@ -64,4 +65,30 @@ bool showFileError(int errorNumber, std::string_view fileName) {
   const int text = static_cast<int>(std::strlen(errorText(errorNumber)));
   const int room = screenCaps.screenColumns - kQuestionFrame - 2 - text;
   return showError(errorNumber, screenFileName(fileName, room).c_str());
+}
+
+namespace {
+
+// Said of a pipe, a socket or a device, which a reader would wait on.
+constexpr char kNotRegular[] = "Not a regular file";
+
+}  // namespace
+
+bool checkRegularFile(const char* name) {
+  FileFacts facts;
+  if (readFileFacts(name, facts) < 0) {
+    showFileError(-1, name);
+    return false;
+  }
+  if ((facts.mode & (kModeRegular | kModeDirectory)) != 0) return true;
+  const int room = screenCaps.screenColumns - kQuestionFrame - 2 - static_cast<int>(std::strlen(kNotRegular));
+  showMessage((screenFileName(name, room) + ": " + kNotRegular).c_str());
+  return false;
+}
+
+bool checkFileToRead(const char* name) {
+  if (!checkRegularFile(name)) return false;
+  if (checkReadable(name) == 0) return true;
+  showFileError(-1, name);
+  return false;
 }

@@ -41,3 +41,13 @@ std::string fileSystemName(std::string_view typed);
 // The error box for errorNumber named by a file name, the name shortened so
 // that the box keeps to the bottom row. Returns the answer as showError.
 bool showFileError(int errorNumber, std::string_view fileName);
+
+// True when name (as the file system names it) is a regular file or a
+// directory. Otherwise shows an error box naming it, with the system's text
+// for one that is gone, or "Not a regular file" for a pipe, a socket or a
+// device (which would keep a reader waiting), and returns false.
+bool checkRegularFile(const char* name);
+
+// True when name is a regular file this process may read; otherwise the
+// error box as above (or with the reason it cannot be read).
+bool checkFileToRead(const char* name);

@@ -14,6 +14,7 @@
 #include "ui/keyboard.h"
 #include "ui/menus.h"
 #include "ui/pager.h"
+#include "ui/screen_layers.h"
 #include "ui/shell.h"
 
 SelectorState selector;
@@ -38,6 +39,8 @@ constexpr char kNewNameText[] = "!!! 新規登録 !!!";  // new name
 // change drive.
 constexpr char kHelpLine[] = " RET: 決定, ESC: 中止, SPC: 閲覧, BS: 親DIRへ移動, /: DIR変更, L: DRIVE変更 ";
 constexpr char kViewDoneQuestion[] = "閲覧を終了しますか？";  // done viewing?
+// The prompt for a directory to go to (there are no drives here).
+constexpr char kDirectoryPrompt[] = "ディレクトリ: ";  // directory
 
 int bottomRow() { return screenCaps.screenLines - 1; }
 int rowsPerColumn() { return screenCaps.screenLines - 4; }
@@ -151,26 +154,36 @@ std::string withStyleExtension(const std::string& typed) {
 }
 
 // Looks at a file: the outside pager when PAGER names one, else the
-// built-in pager page after page until the user is done. Then the
-// selector's screen comes back.
-void viewEntry(const DirEntry& entry) {
+// built-in pager page after page: to the end of the file, where the user
+// may read it again from the top, or until the user stops reading. A pipe,
+// socket or device, which would keep the pager waiting, or a file that
+// cannot be read, is named in an error box instead. Returns whether the
+// screen was left (the selector's is then drawn again).
+bool viewEntry(const DirEntry& entry) {
+  if (!checkFileToRead(entry.name.c_str())) return false;
   putScreenString(screenCaps.capClearScreen);
   if (runPager(entry.name.c_str()) == 0) {
-    do {
-      viewFile(entry.name.c_str());
-    } while (!askYesNo(sjisLiteral(kViewDoneQuestion)));
+    const ScreenLayer layer(drawPagerScreen, ScreenLayer::Covers::whole);
+    while (viewFile(entry.name.c_str()) && !askYesNo(sjisLiteral(kViewDoneQuestion))) {
+    }
   }
+  return true;
+}
+
+// The selector's screen but for its entries: the banner, the path line,
+// the long listing's mark and the help line.
+void drawSelectorFrame() {
   drawBanner();
   drawPathLine();
   drawHelpLine();
   if (selector.longListing) drawListingMark();
 }
 
-// "Drive: ": there are no drives here; the prompt takes a directory (a drive
-// letter and colon in front of it is dropped) and goes there. A directory
-// that cannot be entered is shown in an error box until the user says yes.
+// The prompt takes a directory (a drive letter and colon in front of it is
+// dropped) and goes there. A directory that cannot be entered is shown in an
+// error box until the user says yes.
 void askForDirectory() {
-  const OwnedText typed(promptLine("Drive: "));
+  const OwnedText typed(promptLine(sjisLiteral(kDirectoryPrompt)));
   if (!typed || typed.get()[0] == '\0') return;
   const char* rest = dropDrivePrefix(typed.get());
   if (rest[0] == '\0') return;
@@ -235,14 +248,18 @@ void drawEntryDetails(const DirEntry& entry) {
   }
   char permissions[] = "----------";
   if (entry.type == EntryType::directory) permissions[0] = 'd';
+  // Owner, group, others: each class's bits stand where the owner's do
+  // once shifted.
+  const int shifts[] = {0, kModeGroupShift, kModeOthersShift};
   for (int i = 0; i < 3; ++i) {
-    if (entry.mode & kModeOwnerRead) permissions[1 + 3 * i] = 'r';
-    if (entry.mode & kModeOwnerWrite) permissions[2 + 3 * i] = 'w';
-    if (entry.mode & kModeOwnerExecute) permissions[3 + 3 * i] = 'x';
+    const int bits = entry.mode << shifts[i];
+    if (bits & kModeOwnerRead) permissions[1 + 3 * i] = 'r';
+    if (bits & kModeOwnerWrite) permissions[2 + 3 * i] = 'w';
+    if (bits & kModeOwnerExecute) permissions[3 + 3 * i] = 'x';
   }
   const std::tm when = localTimeOf(entry.modified);
-  screenPrintf("%-10.10s %8lld %02d-%02d-%02d %02d:%02d ", permissions, static_cast<long long>(entry.size),
-               when.tm_year, when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min);
+  screenPrintf("%-10.10s %8lld %04d-%02d-%02d %02d:%02d ", permissions, static_cast<long long>(entry.size),
+               when.tm_year + 1900, when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min);
   const std::string name = screenFileName(entry.name, kDetailNameColumns);
   screenPrintf("%-*s", kDetailNameColumns, name.c_str());
   putScreenString(screenCaps.capClearToEol);
@@ -286,15 +303,23 @@ int runSelector(std::string& name, const char* extension, const char* mark, bool
   if (selector.longListing) drawListingMark();
   drawHelpLine();
   int cursor = drawEntryPage(entries, mark);
+  // Drawn anew: the whole selector, the page that holds the cursor laid out
+  // for the screen's size.
+  const ScreenLayer layer(
+      [&] {
+        drawSelectorFrame();
+        drawPage(entries, pageStartOf(cursor), count > 0 ? cursor : -1);
+        if (selector.longListing && count > 0) drawDetailLine(entries[cursor], extension);
+        moveCursor(entryColumn(cursor), entryRow(cursor));
+      },
+      ScreenLayer::Covers::whole);
   DirEntry chosen;
   bool cancelled = false;
   for (bool done = false; !done;) {
-    flushKeyboard();
     if (selector.longListing && count > 0) drawDetailLine(entries[cursor], extension);
     moveCursor(entryColumn(cursor), entryRow(cursor));
     flushScreen();
     const KeyCode key = foldLetterCase(arrowOfControlKey(readKey()));
-    flushKeyboard();
     int next = cursor;
     bool viewed = false;
     switch (key) {
@@ -316,8 +341,21 @@ int runSelector(std::string& name, const char* extension, const char* mark, bool
       case kKeyCtrlC:  // a page forward
         if (cursor + entriesPerPage() < count) next = cursor + entriesPerPage();
         break;
+      case KeyPageUp:  // a page back, or to the first entry
+        next = std::max(cursor - entriesPerPage(), 0);
+        break;
+      case KeyPageDown:  // a page forward, or to the last entry
+        next = std::max(std::min(cursor + entriesPerPage(), count - 1), 0);
+        break;
+      case KeyHome:
+        next = 0;
+        break;
+      case KeyEnd:
+        next = std::max(count - 1, 0);
+        break;
       case kKeyEnter:
-        if (count > 0) {
+        // A pipe, socket or device is not taken: reading it would wait.
+        if (count > 0 && (entries[cursor].type != EntryType::file || checkRegularFile(entries[cursor].name.c_str()))) {
           chosen = entries[cursor];
           done = true;
         }
@@ -340,8 +378,8 @@ int runSelector(std::string& name, const char* extension, const char* mark, bool
         break;
       case 'V':
       case ' ':
-        if (count > 0 && entries[cursor].type == EntryType::file) {
-          viewEntry(entries[cursor]);
+        if (count > 0 && entries[cursor].type == EntryType::file && viewEntry(entries[cursor])) {
+          drawSelectorFrame();
           viewed = true;
         }
         break;

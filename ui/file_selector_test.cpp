@@ -1,6 +1,7 @@
 #include "ui/file_selector.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 #include <algorithm>
@@ -140,6 +141,46 @@ TEST_F(SelectorTest, CursorKeysStopAtTheEnds) {
   EXPECT_EQ(expected, cursors);
 }
 
+TEST_F(SelectorTest, PageKeysMoveAPageHomeAndEndToTheEnds) {
+  makeNumbered(249);  // with ".." 250 entries: pages of 105, 105 and 40
+  struct Step {
+    KeyCode key;
+    int expect;
+  };
+  const Step kSteps[] = {
+      {KeyPageDown, 105}, {KeyPageDown, 210}, {KeyPageDown, 249},  // the last page has fewer: to the last entry
+      {KeyPageUp, 144},   {KeyHome, 0},       {KeyPageUp, 0},      {KeyEnd, 249}, {KeyUp, 248},
+  };
+  std::vector<std::string> cursors;
+  for (const Step& step : kSteps) keys.type({step.key});
+  keys.type({kKeyEscape});
+  keys.onRead = [&] {
+    const auto [x, y] = cursor();
+    cursors.push_back(std::to_string(x) + "," + std::to_string(y) + (cursorHighlighted() ? "" : " plain"));
+  };
+  EXPECT_EQ(nullptr, selectFile(nullptr, nullptr, false));
+  std::vector<std::string> expected = {"1,2"};
+  for (const Step& step : kSteps) {
+    const auto [x, y] = cellOf(step.expect);
+    expected.push_back(std::to_string(x) + "," + std::to_string(y));
+  }
+  EXPECT_EQ(expected, cursors);
+}
+
+// A pipe (or socket, or device) would keep a reader waiting: neither the
+// pager nor a print takes it.
+TEST_F(SelectorTest, APipeIsNamedInABoxInsteadOfBeingRead) {
+  ScopedVariable pager("PAGER", std::nullopt);
+  ASSERT_EQ(0, mkfifo("pipe", 0600));
+  std::vector<std::string> boxes;
+  keys.type({KeyDown, 'v', 'y', kKeyEnter, 'y', kKeyEscape});
+  keys.onRead = [&] {
+    if (!row(24).empty()) boxes.push_back(row(24));
+  };
+  EXPECT_EQ(nullptr, selectFile(nullptr, nullptr, false));
+  EXPECT_EQ((std::vector<std::string>{"  pipe: Not a regular file[Y/N]", "  pipe: Not a regular file[Y/N]"}), boxes);
+}
+
 TEST_F(SelectorTest, StyleListingsShowOnlyNamesEndingInZrs) {
   make({"A.ZRS", "B.Z.ZRS", "C.ZRS.BAK", "D", "e.zrs", "X.BAK/"});
   std::vector<std::string> names;
@@ -274,6 +315,8 @@ TEST_F(SelectorTest, TheDirectoryPromptGoesWhereItIsToldOrSaysWhy) {
   EXPECT_EQ("|" + box, shown[shown.size() - 3]);
   EXPECT_NE(decisions.end(), std::find(decisions.begin(), decisions.end(), "  PATH:" + dir + "|"));
   EXPECT_NE(decisions.end(), std::find(decisions.begin(), decisions.end(), sub));
+  EXPECT_NE(decisions.end(), std::find(decisions.begin(), decisions.end(), "  ディレクトリ: nosuch|"))
+      << "the prompt asks for a directory";
   EXPECT_EQ(dir, currentDirectory());
 }
 
@@ -303,8 +346,8 @@ TEST_F(SelectorTest, TheLongListingShowsPermissionsSizeAndTime) {
   ASSERT_EQ(5u, shown.size());
   EXPECT_EQ("  P|", shown[0]);
   EXPECT_EQ(" +P|drwx", shown[1].substr(0, 8));  // ".." has the facts of "."
-  EXPECT_EQ(" +P|drwxrwxrwx ", shown[2].substr(0, 15));
-  EXPECT_EQ(" +P|-rw-rw-rw-        5 102-05-28 12:34 a.txt", shown[3]);
+  EXPECT_EQ(" +P|drwxr----- ", shown[2].substr(0, 15));
+  EXPECT_EQ(" +P|-rw-r-----        5 2002-05-28 12:34 a.txt", shown[3]);
   EXPECT_EQ("  P|", shown[4]);
 }
 
@@ -366,6 +409,23 @@ TEST_F(SelectorTest, ADirectoryWithNothingToListTakesKeysWithoutFailing) {
   keys.type({kKeyEnter, kKeyEnter});
   EXPECT_EQ(1, runSelector(name, "ZRS", nullptr, true)) << "the new-name entry alone; no name typed";
   EXPECT_EQ(".", name);
+}
+
+// No to "read on?" ends viewing at once: the selector is back, and a
+// second N is no key of its.
+TEST_F(SelectorTest, NoToReadingOnReturnsToTheSelector) {
+  ScopedVariable pager("PAGER", std::nullopt);
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
+  writeFile("a.txt", text);
+  std::vector<std::string> shown;
+  keys.type({KeyDown, 'v', 'n', 'n', kKeyEscape});
+  keys.onRead = [&] { shown.push_back(row(1) + "|" + row(24)); };
+  EXPECT_EQ(nullptr, selectFile(nullptr, nullptr, false));
+  ASSERT_EQ(5u, shown.size());
+  EXPECT_EQ("line 2|  a.txt: 続きを読みますか？[Y/N]", shown[2]);
+  EXPECT_EQ("  PATH:" + dir + "|", shown[3]);
+  EXPECT_EQ("  PATH:" + dir + "|", shown[4]);
 }
 
 TEST_F(SelectorTest, ViewingAFileAndComingBack) {

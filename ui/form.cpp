@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "ui/console.h"
 #include "ui/display_text.h"
+#include "ui/screen_layers.h"
 #include "ui/screen_state.h"
 #include "ui/text_field.h"
 
@@ -87,12 +88,13 @@ const Choice kChoiceLists[kChoiceListCount][kMaxChoices] = {
      {"グレー", kGreyChoice},
      {"RGB", kRgbChoice}},
     // 15: input kanji code
-    // "UTF8" without its hyphen: the row of labels must end before the
-    // caption of the single-byte set at column 40.
+    // "UTF" for UTF-8: the row of labels and the blank the cursor stands on
+    // after the last one must end before the caption of the single-byte set
+    // at column 40.
     {{"SJIS", codeChoice(InputCode::shiftJis)},
      {"EUC", codeChoice(InputCode::euc)},
      {"JIS", codeChoice(InputCode::jis)},
-     {"UTF8", codeChoice(InputCode::utf8)},
+     {"UTF", codeChoice(InputCode::utf8)},
      {"自動", codeChoice(InputCode::automatic)}},  // decided per file
     // 16: kanji set announced to the printer
     {{"旧JIS", 0},  // old JIS
@@ -444,8 +446,16 @@ KeyCode editNumberKey(std::int16_t& value, int minimum, int maximum, int column,
   flushScreen();
   s.numberBase = value;
   s.digitsTypedBefore = s.digitsTyped;
-  flushKeyboard();
-  const KeyCode key = arrowOfControlKey(readKey());
+  KeyCode key;
+  {
+    // Drawn anew: the number as it stands, highlighted, the cursor after
+    // the digits typed.
+    const ScreenLayer layer([&] {
+      drawNumber(value, column, row, digits, unit, radix, autoValue, true);
+      if (s.digitsTyped > 0) moveCursor(column + s.digitsTyped, row);
+    });
+    key = arrowOfControlKey(readKey());
+  }
 
   const bool decimal = radix == 10;
   const auto blankField = [&] { writeBlanks(column, row, digits); };
@@ -545,8 +555,14 @@ KeyCode choiceField(std::int16_t& value, int count, int column, int row, const C
   moveCursor(column + labelOffset(list, pending) + labelWidth(list[pending]), row);
   flushScreen();
   s.choiceShown = s.choicePending;
-  flushKeyboard();
-  const KeyCode key = arrowOfControlKey(readKey());
+  KeyCode key;
+  {
+    const ScreenLayer layer([&] {
+      for (int i = 0; i < count; ++i) drawLabel(list, i, column, row, i == pending);
+      moveCursor(column + labelOffset(list, pending) + labelWidth(list[pending]), row);
+    });
+    key = arrowOfControlKey(readKey());
+  }
   if (key == KeyLeft) s.choicePending = static_cast<std::int16_t>((s.choiceShown + count - 1) % count);
   if (key == KeyRight) s.choicePending = static_cast<std::int16_t>((s.choiceShown + 1) % count);
   value = list[s.choicePending].value;
@@ -712,13 +728,18 @@ KeyCode editCharacterField(const Form& form, int index) {
 
 bool runForm(const Form& form, FieldEditor editField) {
   const std::vector<KeptValue> kept = keepValues(form);
-  for (int i = 0; i < form.count; ++i) {
-    const FormField& field = form.fields[i];
-    if (field.caption == nullptr) continue;
-    moveCursor(field.column, field.row);
-    screenPrintf(form.captionFormat, sjisLiteral(field.caption));
-  }
-  redrawForm(form, kNoField, true);
+  const auto draw = [&form] {
+    for (int i = 0; i < form.count; ++i) {
+      const FormField& field = form.fields[i];
+      if (field.caption == nullptr) continue;
+      moveCursor(field.column, field.row);
+      screenPrintf(form.captionFormat, sjisLiteral(field.caption));
+    }
+    if (form.keyHints != nullptr) drawKeyHints(hintRow(), form.keyHints);
+    redrawForm(form, kNoField, true);
+  };
+  draw();
+  const ScreenLayer layer(draw);
   int index = 0;
   KeyCode previous = KeyDown;
   for (;;) {

@@ -144,7 +144,8 @@ struct Form {
   const FormField* fields;
   int count;
   int valueOffset;
-  const char* captionFormat;  // printf format of one caption: "%-12.12s: "
+  const char* captionFormat;        // printf format of one caption: "%-12.12s: "
+  const char* keyHints = nullptr;   // the screen's row of key hints (UTF-8 literal)
 };
 
 // One label of a choice list and the value stored when it is chosen.

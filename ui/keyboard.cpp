@@ -2,6 +2,7 @@
 
 #include "platform/key_source.h"
 #include "ui/console.h"
+#include "ui/screen_layers.h"
 
 namespace {
 
@@ -9,6 +10,14 @@ int nextKeystroke() {
   const int byte = keySource().nextKeystroke();
   if (byte < 0) fatalScreenError(nullptr);
   return byte;
+}
+
+KeyCode nextKeyCode() {
+  const int c = nextKeystroke();
+  if (c == kDelete) return KeyDelete;
+  if (c == kBackspace) return KeyBackspace;
+  if (c != 0) return static_cast<KeyCode>(c);
+  return keyCodeOfScan(static_cast<std::uint8_t>(nextKeystroke()));
 }
 
 }  // namespace
@@ -24,9 +33,13 @@ KeyCode keyCodeOfScan(std::uint8_t scanCode) {
 }
 
 KeyCode readKey() {
-  const int c = nextKeystroke();
-  if (c == kDelete) return KeyDelete;
-  if (c == kBackspace) return KeyBackspace;
-  if (c != 0) return static_cast<KeyCode>(c);
-  return keyCodeOfScan(static_cast<std::uint8_t>(nextKeystroke()));
+  for (;;) {
+    const KeyCode key = nextKeyCode();
+    if (key == KeyWindowChanged) {
+      fitScreenToWindow();
+      continue;
+    }
+    if (runHotKey(key)) continue;
+    return key;
+  }
 }

@@ -23,6 +23,7 @@ constexpr KeyCode KeyRight = 0x105;
 constexpr KeyCode KeyHome = 0x106;
 constexpr KeyCode KeyBackspace = 0x107;
 constexpr KeyCode KeyF1 = 0x109;       // F1 ... F10: KeyF1 + n - 1
+constexpr KeyCode KeyF2 = KeyF1 + 1;   // the print screen's preview
 constexpr KeyCode KeyShiftF1 = 0x113;  // Shift+F1 ... Shift+F10
 constexpr KeyCode KeyDelete = 0x14A;
 constexpr KeyCode KeyInsert = 0x14B;
@@ -30,6 +31,9 @@ constexpr KeyCode KeyPageDown = 0x152;
 constexpr KeyCode KeyPageUp = 0x153;
 constexpr KeyCode KeyEnd = 0x168;
 constexpr KeyCode KeyF12 = 0x16B;
+// Not a key: the window changed (kScanWindowChanged). readKey acts on it
+// itself and never returns it.
+constexpr KeyCode KeyWindowChanged = 0x1F0;
 
 // Control characters the widgets act on.
 constexpr KeyCode kKeyCtrlA = 0x01;
@@ -55,7 +59,7 @@ struct NamedKey {
 };
 
 constexpr auto kNamedKeys = [] {
-  std::array<NamedKey, 32> keys{{
+  std::array<NamedKey, 33> keys{{
       {kScanCtrl2, 0x000},  // Ctrl+2 types the NUL character
       {kScanDown, KeyDown},
       {kScanUp, KeyUp},
@@ -68,10 +72,11 @@ constexpr auto kNamedKeys = [] {
       {kScanPageUp, KeyPageUp},
       {kScanEnd, KeyEnd},
       {kScanF12, KeyF12},
+      {kScanWindowChanged, KeyWindowChanged},
   }};
   for (int n = 0; n < 10; ++n) {
-    keys[12 + n] = {static_cast<std::uint8_t>(kScanF1 + n), static_cast<KeyCode>(KeyF1 + n)};
-    keys[22 + n] = {static_cast<std::uint8_t>(kScanShiftF1 + n), static_cast<KeyCode>(KeyShiftF1 + n)};
+    keys[13 + n] = {static_cast<std::uint8_t>(kScanF1 + n), static_cast<KeyCode>(KeyF1 + n)};
+    keys[23 + n] = {static_cast<std::uint8_t>(kScanShiftF1 + n), static_cast<KeyCode>(KeyShiftF1 + n)};
   }
   return keys;
 }();
@@ -89,7 +94,13 @@ constexpr KeyCode arrowOfControlKey(KeyCode key) {
 constexpr KeyCode foldLetterCase(KeyCode key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
 // Waits for a keystroke and returns its code. A keyboard that is gone (the
-// terminal hung up) ends the program through fatalScreenError.
+// terminal hung up) ends the program through fatalScreenError. What belongs
+// to no widget is handled here and waited past: a changed window (the
+// screen laid out anew, ui/screen_layers.h) and a screen's hot key.
+//
+// Keys typed ahead are kept, so that what is pasted arrives whole; only a
+// widget that rings the bell for a key it cannot take discards the keys
+// after it (flushKeyboard).
 KeyCode readKey();
 
 // The code of a special key from its scan code: the named key, Alt+letter,

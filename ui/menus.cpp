@@ -10,6 +10,7 @@
 #include "ui/console.h"
 #include "ui/display_text.h"
 #include "ui/keyboard.h"
+#include "ui/screen_layers.h"
 #include "ui/text_field.h"
 
 namespace {
@@ -77,9 +78,18 @@ constexpr ErrorText kErrorTexts[] = {
 
 }  // namespace
 
+void drawMainMenu(int chosen) {
+  for (int i = 0; i < kMenuItems; ++i) drawItem(i, i == chosen ? ItemLook::Underlined : ItemLook::Plain);
+}
+
 int runMainMenu(int firstItem) {
   int selected = std::clamp(firstItem, 0, kMenuItems - 1);
-  for (int i = 0; i < kMenuItems; ++i) drawItem(i, i == selected ? ItemLook::Highlighted : ItemLook::Plain);
+  const auto draw = [&selected] {
+    for (int i = 0; i < kMenuItems; ++i) drawItem(i, i == selected ? ItemLook::Highlighted : ItemLook::Plain);
+    moveCursor(itemColumn(selected), itemRow(selected));
+  };
+  draw();
+  const ScreenLayer layer(draw);
   int shown = selected;
   for (;;) {
     if (selected != shown) {
@@ -89,10 +99,11 @@ int runMainMenu(int firstItem) {
     }
     moveCursor(itemColumn(selected), itemRow(selected));
     flushScreen();
-    flushKeyboard();
     const KeyCode key = foldLetterCase(arrowOfControlKey(readKey()));
     for (int i = 0; i < kMenuItems; ++i) {
       if (key == kMainMenu[i].key) {
+        // One item marked at a time: the highlight leaves the item it was on.
+        if (i != selected) drawItem(selected, ItemLook::Plain);
         drawItem(i, ItemLook::Underlined);
         flushScreen();
         return i;
@@ -124,18 +135,24 @@ int runMainMenu(int firstItem) {
 }
 
 bool askYesNo(const char* question) {
-  const int bottom = screenCaps.screenLines - 1;
   const int length = static_cast<int>(std::strlen(question));
   bool yes = true;
-  clearRowFrom(0, bottom);
-  putScreenString("  ");
-  writeHighlighted(question);
-  moveCursor(2 + length, bottom);
-  writeHighlighted("[Y/N]");
-  flushScreen();
-  for (bool answered = false; !answered;) {
-    flushKeyboard();
+  // The bottom row is asked anew for each drawing: the screen may have been
+  // laid out again at another size meanwhile.
+  const auto draw = [&] {
+    const int bottom = screenCaps.screenLines - 1;
+    clearRowFrom(0, bottom);
+    putScreenString("  ");
+    writeHighlighted(question);
+    moveCursor(2 + length, bottom);
+    writeHighlighted("[Y/N]");
     moveCursor(yes ? length + 3 : length + 5, bottom);  // on the "Y" or the "N"
+  };
+  draw();
+  flushScreen();
+  const ScreenLayer layer(draw);
+  for (bool answered = false; !answered;) {
+    moveCursor(yes ? length + 3 : length + 5, screenCaps.screenLines - 1);
     flushScreen();
     switch (foldLetterCase(arrowOfControlKey(readKey()))) {
       case KeyLeft:
@@ -161,7 +178,7 @@ bool askYesNo(const char* question) {
         break;
     }
   }
-  clearRowFrom(0, bottom);
+  clearRowFrom(0, screenCaps.screenLines - 1);
   flushScreen();
   return yes;
 }
@@ -199,10 +216,14 @@ bool showMessage(const char* message) {
 char* promptLine(const char* prompt) {
   constexpr int kPromptRow = 1;
   constexpr int kLastFieldColumn = 78;
-  moveCursor(0, kPromptRow);
-  putScreenString("  ");
-  writeHighlighted(prompt);
-  putScreenString(screenCaps.capClearToEol);
+  const auto draw = [prompt] {
+    moveCursor(0, kPromptRow);
+    putScreenString("  ");
+    writeHighlighted(prompt);
+    putScreenString(screenCaps.capClearToEol);
+  };
+  draw();
+  const ScreenLayer layer(draw);
   flushScreen();
   const int promptLength = static_cast<int>(std::strlen(prompt));
   const int width = std::max(1, kLastFieldColumn - 1 - promptLength);

@@ -8,6 +8,10 @@
 // ESC). Arrows move, Enter or a hot key letter chooses.
 int runMainMenu(int firstItem);
 
+// The eight items as they stand while the item chosen is carried out: that
+// one underlined, the others plain.
+void drawMainMenu(int chosen);
+
 // Asks question on the bottom row; true for yes. The answer starts as yes:
 // Enter takes it, KeyLeft and KeyRight change it, "Y" answers yes, "N", ESC
 // and the space bar no.

@@ -68,10 +68,10 @@ TEST_F(MenuTest, MainMenuKeys) {
   }
 }
 
-TEST_F(MenuTest, HotKeyUnderlinesItsItem) {
+TEST_F(MenuTest, HotKeyUnderlinesItsItemAndTheHighlightLeaves) {
   keys.type({'q'});
   EXPECT_EQ(7, runMainMenu(0));
-  EXPECT_EQ(std::string(6, '.') + std::string(15, 'R'), attributes(22));  // the old highlight stays
+  EXPECT_EQ("", attributes(22)) << "one item marked at a time";
   EXPECT_EQ(std::string(60, '.') + std::string(15, 'U'), attributes(23));
 }
 

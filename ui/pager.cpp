@@ -5,25 +5,209 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/input_file.h"
+#include "engine/jis.h"
 #include "platform/control_bytes.h"
 #include "platform/outside_command.h"
 #include "platform/sjis_text.h"
 #include "platform/text_stream.h"
+#include "platform/utf8.h"
 #include "ui/console.h"
 #include "ui/display_text.h"
 #include "ui/menus.h"
+#include "ui/screen_layers.h"
 
 namespace {
 
 constexpr char kReadOnQuestion[] = ": 続きを読みますか？";  // read on?, after the file name
+// The pager's key hints: yes reads on, no stops.
+constexpr char kPagerHints[] = "Y・Enter:はい  N・ESC・SPC:いいえ";
+constexpr char kUnshownCharacter[] = "?";
+
+constexpr std::uint8_t kUtf8ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+// The rows of the page shown so far, for drawing it anew.
+std::vector<std::string> pageRows;
+
+int pagerHintRow() { return screenCaps.screenLines - 2; }
+
+// A text file read as Shift JIS, whatever code it is in: each character of
+// the code becomes its Shift JIS bytes, one or two. What has no Shift JIS
+// form becomes '?'. In JIS, and in Shift JIS or EUC until their first 8-bit
+// byte (as printing reads them), the JIS escape sequences switch between
+// kanji, single bytes and half-width katakana and show nothing.
+class ScreenTextReader {
+ public:
+  ScreenTextReader(TextInput& in, InputCode code) : in_(in), code_(code) {}
+
+  // The next Shift JIS byte, or TextInput::kEndOfText.
+  int getByte() {
+    if (count_ == 0) fill();
+    if (count_ == 0) return TextInput::kEndOfText;
+    return bytes_[--count_];
+  }
+  // Gives back c, the byte getByte returned last.
+  void pushBack(int c) {
+    if (c != TextInput::kEndOfText && count_ < kCapacity) bytes_[count_++] = static_cast<std::uint8_t>(c);
+  }
+
+ private:
+  static constexpr int kCapacity = 8;
+  enum class JisMode { single, kanji, katakana };
+
+  // Queues bytes to be read in their order (the queue is a stack).
+  void put(const std::uint8_t* bytes, int n) {
+    for (int i = n - 1; i >= 0 && count_ < kCapacity; --i) bytes_[count_++] = bytes[i];
+  }
+  void putByte(std::uint8_t b) { put(&b, 1); }
+  void putUnshown() { putByte(static_cast<std::uint8_t>(kUnshownCharacter[0])); }
+  void putJisPair(int row, int cell) {
+    if (!isJisByte(static_cast<unsigned char>(row)) || !isJisByte(static_cast<unsigned char>(cell))) {
+      putUnshown();
+      return;
+    }
+    const std::uint8_t pair[2] = {
+        static_cast<std::uint8_t>((row + 1) / 2 + (row <= 0x5E ? 0x70 : 0xB0)),
+        static_cast<std::uint8_t>(row % 2 == 1 ? cell + (cell < 0x60 ? 0x1F : 0x20) : cell + 0x7E)};
+    put(pair, 2);
+  }
+
+  // Reads an escape sequence after ESC when it is a JIS designation, and
+  // switches to it; otherwise gives back what it read and returns false.
+  bool readDesignation() {
+    int read[3] = {TextInput::kEndOfText, TextInput::kEndOfText, TextInput::kEndOfText};
+    int n = 0;
+    read[n++] = in_.getByte();
+    if (read[0] == '$' || read[0] == '(' || read[0] == '&') read[n++] = in_.getByte();
+    if (read[0] == '$' && read[1] == '(') read[n++] = in_.getByte();
+    const int last = read[n - 1];
+    bool known = true;
+    if (read[0] == '$' && (last == '@' || last == 'B' || last == 'O')) {
+      jis_ = JisMode::kanji;
+    } else if (read[0] == '(' && n == 2 && (last == 'B' || last == 'J' || last == 'H')) {
+      jis_ = JisMode::single;
+    } else if (read[0] == '(' && n == 2 && last == 'I') {
+      jis_ = JisMode::katakana;
+    } else if (read[0] == '&' && last == '@') {
+      // ESC & @ only announces the revision; the ESC $ B after it designates.
+    } else {
+      known = false;
+    }
+    if (!known) {
+      for (int i = n - 1; i >= 0; --i) in_.pushBack(read[i]);
+    }
+    return known;
+  }
+
+  void fill() {
+    for (;;) {
+      const int c = in_.getByte();
+      if (c == TextInput::kEndOfText) return;
+      if (code_ == InputCode::utf8) {
+        fillUtf8(c);
+        return;
+      }
+      const bool designations = code_ == InputCode::jis || !eightBitSeen_;
+      if (c == kEscape && designations && readDesignation()) continue;
+      if (c == kShiftOut && designations) {
+        shiftedOut_ = true;
+        continue;
+      }
+      if (c == kShiftIn && designations) {
+        shiftedOut_ = false;
+        continue;
+      }
+      if (c >= 0x80) eightBitSeen_ = true;
+      if (c < kFirstGraphic || c == kDelete) {
+        putByte(static_cast<std::uint8_t>(c));  // a control byte ends no mode
+        return;
+      }
+      if (c < 0x80 && (shiftedOut_ || jis_ == JisMode::katakana)) {
+        if (c >= 0x21 && c <= 0x5F) {
+          putByte(static_cast<std::uint8_t>(c + 0x80));
+        } else {
+          putUnshown();
+        }
+        return;
+      }
+      if (c < 0x80 && jis_ == JisMode::kanji) {
+        const int cell = in_.getByte();
+        if (cell == TextInput::kEndOfText || cell < kFirstGraphic) {
+          in_.pushBack(cell);
+          putUnshown();
+        } else {
+          putJisPair(c, cell);
+        }
+        return;
+      }
+      if (code_ == InputCode::euc && c >= 0x80) {
+        fillEuc(c);
+        return;
+      }
+      putByte(static_cast<std::uint8_t>(c));  // ASCII, and Shift JIS as it is
+      return;
+    }
+  }
+
+  void fillEuc(int c) {
+    const int next = in_.getByte();
+    if (c == kEucSs2 && next != TextInput::kEndOfText && isHalfWidthKatakana(static_cast<std::uint8_t>(next))) {
+      putByte(static_cast<std::uint8_t>(next));
+    } else if (isEucByte(static_cast<unsigned char>(c)) && next != TextInput::kEndOfText &&
+               isEucByte(static_cast<unsigned char>(next))) {
+      putJisPair(c & 0x7F, next & 0x7F);
+    } else {
+      in_.pushBack(next);
+      putUnshown();
+    }
+  }
+
+  void fillUtf8(int c) {
+    if (first_) {
+      first_ = false;
+      if (c == kUtf8ByteOrderMark[0]) {
+        const int b1 = in_.getByte();
+        const int b2 = b1 == kUtf8ByteOrderMark[1] ? in_.getByte() : TextInput::kEndOfText;
+        if (b2 == kUtf8ByteOrderMark[2]) {
+          fill();
+          return;
+        }
+        in_.pushBack(b2);
+        in_.pushBack(b1);
+      }
+    }
+    if (c < 0x80) {
+      putByte(static_cast<std::uint8_t>(c));
+      return;
+    }
+    const char32_t codePoint = readUtf8Sequence(c, in_);
+    std::uint8_t sjis[2];
+    const int n = codePoint == kInvalidUtf8 ? 0 : sjisFromCodePoint(codePoint, sjis);
+    if (n > 0) {
+      put(sjis, n);
+    } else {
+      putUnshown();
+    }
+  }
+
+  TextInput& in_;
+  InputCode code_;
+  JisMode jis_ = JisMode::single;
+  bool shiftedOut_ = false;
+  bool eightBitSeen_ = false;
+  bool first_ = true;
+  std::uint8_t bytes_[kCapacity] = {};
+  int count_ = 0;
+};
 
 // Reads the next screen row of the text: up to its line end or as much as
 // fills `columns` columns. Tabs become blanks to the screen's next tab
 // stop; a double-byte character that would not fit whole goes to the
 // next row; a line that exactly fills the row takes its line end along.
 // Returns false at the end of the text.
-bool readScreenRow(TextInput& in, std::string& row, int columns) {
+bool readScreenRow(ScreenTextReader& in, std::string& row, int columns) {
   row.clear();
   int c = in.getByte();
   if (c == TextInput::kEndOfText) return false;
@@ -59,34 +243,49 @@ bool readScreenRow(TextInput& in, std::string& row, int columns) {
 
 }  // namespace
 
-void viewFile(const char* name) {
+void drawPagerScreen() {
+  putScreenString(screenCaps.capClearScreen);
+  const int pageRowCount = screenCaps.screenLines - 2;
+  for (int row = 0; row < std::min(static_cast<int>(pageRows.size()), pageRowCount); ++row) {
+    moveCursor(0, row);
+    putScreenString(std::string(fitColumns(pageRows[row], screenCaps.screenColumns)).c_str());
+  }
+  drawKeyHints(pagerHintRow(), kPagerHints);
+}
+
+bool viewFile(const char* name) {
   const char* readOn = sjisLiteral(kReadOnQuestion);
   const int questionRoom = screenCaps.screenColumns - kQuestionFrame - static_cast<int>(std::strlen(readOn));
   const std::string question = screenFileName(name, questionRoom) + readOn;
   auto in = std::make_unique<TextInput>();
   if (in->open(name) < 0) {
     showFileError(-1, name);
-    return;
+    return false;
   }
-  const int pageRows = screenCaps.screenLines - 2;
-  int row = 0;
-  std::string text;
+  ScreenTextReader text(*in, decideKanjiCode(*in));
+  pageRows.clear();
+  drawKeyHints(pagerHintRow(), kPagerHints);
+  std::string row;
   bool stopped = false;
-  while (readScreenRow(*in, text, screenCaps.screenColumns)) {
-    clearRowFrom(0, row);
-    putScreenString(text.c_str());
-    if (++row == pageRows) {
-      row = 0;
+  // The page's size is asked anew at each row: the screen may have been
+  // laid out again at another size during a question.
+  while (readScreenRow(text, row, screenCaps.screenColumns)) {
+    clearRowFrom(0, static_cast<int>(pageRows.size()));
+    putScreenString(row.c_str());
+    pageRows.push_back(row);
+    if (static_cast<int>(pageRows.size()) >= screenCaps.screenLines - 2) {
       if (!askYesNo(question.c_str())) {
         stopped = true;
         break;
       }
+      pageRows.clear();
     }
   }
   if (!stopped) {
-    for (; row < pageRows; ++row) clearRowFrom(0, row);
+    for (int r = static_cast<int>(pageRows.size()); r < screenCaps.screenLines - 2; ++r) clearRowFrom(0, r);
   }
   in->close();
+  return !stopped;
 }
 
 int runPager(const char* name) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings.h"
 #include "tests/directory_screen_test.h"
 #include "tests/environment.h"
 #include "tests/run_program.h"
@@ -15,16 +16,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The row of key hints below the page.
+const char kHints[] = "  Y・Enter:はい  N・ESC・SPC:いいえ";
+
 class PagerTest : public DirectoryScreenTest {
  protected:
-  // Rows 0 ... 24, joined by "|", blank rows at the end dropped.
+  // Rows 0 ... 24 but the hint row (23), joined by "|", blank rows at the
+  // end dropped.
   std::string shownScreen() const {
     std::string text;
     int last = 0;
     for (int y = 0; y < 25; ++y) {
-      if (!row(y).empty()) last = y;
+      if (y != 23 && !row(y).empty()) last = y;
     }
-    for (int y = 0; y <= last; ++y) text += (y > 0 ? "|" : "") + row(y);
+    for (int y = 0; y <= last; ++y) {
+      if (y != 23) text += (y > 0 ? "|" : "") + row(y);
+    }
     return text;
   }
   static std::string numberedLines(int first, int last) {
@@ -45,25 +52,56 @@ TEST_F(PagerTest, PagesOf23LinesWithTheQuestionAfterEachFullPage) {
   std::vector<std::string> shown;
   keys.type({'y', kKeyEnter});
   keys.onRead = [&] { shown.push_back(shownScreen()); };
-  viewFile(path.c_str());
+  EXPECT_TRUE(viewFile(path.c_str())) << "read to the end";
   ASSERT_EQ(2u, shown.size());
-  EXPECT_EQ(shownLines(1, 23) + "|" + question, shown[0]);
-  EXPECT_EQ(shownLines(24, 46) + "|" + question, shown[1]);
+  EXPECT_EQ(shownLines(1, 23) + question, shown[0]);
+  EXPECT_EQ(shownLines(24, 46) + question, shown[1]);
   EXPECT_EQ(shownLines(47, 49) + "line 50", shownScreen()) << "the rest of the last page cleared";
+  EXPECT_EQ(kHints, row(23));
 }
 
 TEST_F(PagerTest, NoStopsReading) {
   const std::string path = writeFile(dir + "/fifty.txt", numberedLines(1, 50));
   keys.type({'n'});
-  viewFile(path.c_str());
+  EXPECT_FALSE(viewFile(path.c_str()));
   EXPECT_EQ(shownLines(1, 22) + "line 23", shownScreen());
 }
 
 TEST_F(PagerTest, AFullLastPageIsFollowedByAnEmptyOne) {
   const std::string path = writeFile(dir + "/full.txt", numberedLines(1, 23));
   keys.type({'y'});
-  viewFile(path.c_str());
+  EXPECT_TRUE(viewFile(path.c_str()));
   EXPECT_EQ("", shownScreen());
+}
+
+// The pager reads a file in the code printing reads it in: the setting, or
+// under auto the code decided from its first bytes; the screen shows the
+// characters whatever the code.
+TEST_F(PagerTest, ReadsEachCodeAsPrintingDoes) {
+  const std::string text = "日本語のテキスト ｶﾅ\nline 2\n";
+  struct Case {
+    const char* name;
+    InputCode setting;
+    std::string bytes;
+    std::string shown;
+  };
+  const Case kCases[] = {
+      {"UTF-8, decided", InputCode::automatic, text, "日本語のテキスト ｶﾅ|line 2"},
+      {"UTF-8 with a byte-order mark", InputCode::utf8, "\xEF\xBB\xBF" + text, "日本語のテキスト ｶﾅ|line 2"},
+      {"Shift JIS, decided", InputCode::automatic, sjis(text), "日本語のテキスト ｶﾅ|line 2"},
+      {"EUC, set", InputCode::euc, "\xC6\xFC\xCB\xDC \x8E\xB6\n", "日本 ｶ"},
+      {"JIS, decided", InputCode::automatic, "\x1B$B\x46\x7C\x4B\x5C\x1B(B ok\n", "日本 ok"},
+      {"JIS katakana by shift", InputCode::jis, "a\x0E\x36\x0F" "b\n", "aｶb"},
+      {"UTF-8 read as Shift JIS when so set", InputCode::shiftJis, "\xE6\x97\xA5\n", "譌･"},
+      {"a character with no Shift JIS form", InputCode::utf8, "a\xF0\x9F\x98\x80" "b\n", "a?b"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    settings.kanjiCode = c.setting;
+    const std::string path = writeFile(dir + "/text.txt", c.bytes);
+    EXPECT_TRUE(viewFile(path.c_str()));
+    EXPECT_EQ(c.shown, shownScreen());
+  }
 }
 
 TEST_F(PagerTest, LongLinesTabsAndControlBytes) {

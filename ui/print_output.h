@@ -14,4 +14,5 @@ struct PrintOutput {
   Kind kind = Kind::none;
   std::unique_ptr<TextOutput> stream;  // kind stream: open for writing
   std::string name;                    // kind stream: as the user gave it (Shift JIS), for messages
+  bool failed = false;                 // kind none: the output could not be opened
 };

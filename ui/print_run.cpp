@@ -15,7 +15,9 @@
 // the program's and nothing may be written beside it.
 #include "ui/print_run.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "engine/engine_state.h"
@@ -41,6 +43,12 @@ constexpr char kStepsUnit[] = "段";  // steps
 constexpr char kLinesCaption[] = "最終ページ・段の印刷行数";  // lines in the last step
 constexpr char kLinesUnit[] = "行";  // lines
 constexpr char kSeenQuestion[] = "確認よろしいですか？";  // seen?
+
+// The status row after a print.
+constexpr char kPrinted[] = "印刷しました: %d ページ";  // printed: n pages
+constexpr char kNotPrinted[] = "印刷できませんでした";  // could not print
+constexpr char kCancelled[] = "印刷を取り消しました";  // print cancelled
+constexpr char kNoFile[] = "印刷するファイルが選ばれていません（F: ファイル選択）";  // no file chosen
 
 // Where the text ended, as the output check shows it: a last step that
 // received no line (the text filled the step before it exactly, or was
@@ -74,6 +82,15 @@ void showOutputCheck() {
   askYesNo(sjisLiteral(kSeenQuestion));
 }
 
+// The pages a pass that ended at `page` sent: the pages of the text
+// within the range to print.
+int pagesSent(const PageState& page, const PrintSettings& s) {
+  const int count = page.pageIndex + 1;
+  const int first = s.rangeFirst == AUTO ? 0 : s.rangeFirst;
+  const int last = s.rangeLast == AUTO ? count - 1 : std::min<int>(s.rangeLast, count - 1);
+  return std::max(0, last - first + 1);
+}
+
 // "printer: " and what went wrong with the local printer, in an error box.
 void showPrinterFailure() {
   const char* failure = localPrinterFailure();
@@ -84,11 +101,11 @@ void showPrinterFailure() {
 
 }  // namespace
 
-void printRun(const char* path, PrintOutput& output) {
-  if (path == nullptr || output.kind == PrintOutput::Kind::none) return;
+PrintOutcome printRun(const char* path, PrintOutput& output) {
+  if (path == nullptr || output.kind == PrintOutput::Kind::none) return {};
   if (inputFile.open(path) < 0) {
     showFileError(-1, path);
-    return;
+    return {PrintOutcome::Kind::failed};
   }
 
   PrinterHandle out = dryRunHandle;
@@ -99,14 +116,36 @@ void printRun(const char* path, PrintOutput& output) {
   const int readError = printJobFile(path, path, out) < 0 ? errno : 0;
   inputFile.close();
   if (settings.infoOnly) showOutputCheck();
+  const int pages = pagesSent(engine.pass.page, settings);
   finishJob(out);
 
+  PrintOutcome outcome{settings.infoOnly ? PrintOutcome::Kind::checked : PrintOutcome::Kind::printed, pages};
   if (closeJobOutput(out) < 0) {
     if (out.kind == PrinterKind::localPrinter)
       showPrinterFailure();
     else
       showError(-1, output.name.empty() ? nullptr : output.name.c_str());
+    outcome.kind = PrintOutcome::Kind::failed;
   }
   // What was printed is not the whole text.
   if (readError != 0) showFileError(readError, path);
+  return outcome;
+}
+
+std::string printStatusText(const char* path, const PrintOutput& output, const PrintOutcome& outcome) {
+  if (path == nullptr) return sjisLiteral(kNoFile);
+  switch (outcome.kind) {
+    case PrintOutcome::Kind::printed: {
+      char text[64];
+      std::snprintf(text, sizeof text, sjisLiteral(kPrinted), outcome.pages);
+      return text;
+    }
+    case PrintOutcome::Kind::failed:
+      return sjisLiteral(kNotPrinted);
+    case PrintOutcome::Kind::checked:
+      return "";
+    case PrintOutcome::Kind::nothing:
+      break;
+  }
+  return sjisLiteral(output.failed ? kNotPrinted : kCancelled);
 }

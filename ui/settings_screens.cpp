@@ -18,6 +18,8 @@
 #include "ui/display_text.h"
 #include "ui/form.h"
 #include "ui/menus.h"
+#include "ui/print_preview.h"
+#include "ui/screen_layers.h"
 #include "ui/screen_state.h"
 
 namespace {
@@ -26,6 +28,12 @@ using K = FieldKind;
 
 constexpr const char* kNarrowCaptions = "%-12.12s: ";
 constexpr const char* kWideCaptions = "%-14.14s: ";
+
+// The screens' rows of key hints.
+constexpr const char* kStyleHints = "↑↓:項目  ←→:選択  数字:入力  TAB:AUTO  Enter:決定  ESC:取消";
+constexpr const char* kHeaderFooterHints = "↑↓:項目  ←→:選択  Ctrl-K:行末まで削除  Enter:決定  ESC:取消";
+constexpr const char* kOptionsHints = "↑↓:項目  ←→:選択  Enter:決定  ESC:取消";
+constexpr const char* kPrintHints = "↑↓:項目  ←→:選択  TAB:全ページ  F2:プレビュー  Enter:印刷  ESC:取消";
 
 // Units.
 constexpr const char* kMm = "ミリ";  // millimetres
@@ -221,7 +229,9 @@ PrintOutput openOutput(const char* name, bool append) {
   auto stream = std::make_unique<TextOutput>();
   if (stream->open(dropDrivePrefix(name), append) != 0) {
     showError(-1, name);
-    return {};
+    PrintOutput failed;
+    failed.failed = true;
+    return failed;
   }
   return {PrintOutput::Kind::stream, std::move(stream), name};
 }
@@ -284,7 +294,7 @@ void runStyleScreen() {
       {&g.lineGapMm, 0, 0, 50, 12, 3,
        "行間隔", kMm, K::lineGapShown},  // line gap
   };
-  const Form form{fields, static_cast<int>(std::size(fields)), 14, kNarrowCaptions};
+  const Form form{fields, static_cast<int>(std::size(fields)), 14, kNarrowCaptions, kStyleHints};
   if (!runForm(form, editStyleField)) computeDisplayGeometry();
 }
 
@@ -313,7 +323,7 @@ void runHeaderFooterScreen() {
       {&conversion, kListFileNameCase, 3, 2, 17, 0,
        "ファイル名変換", "", K::choice},  // file-name case
   };
-  const Form form{fields, static_cast<int>(std::size(fields)), 16, kWideCaptions};
+  const Form form{fields, static_cast<int>(std::size(fields)), 16, kWideCaptions, kHeaderFooterHints};
   if (!runForm(form, editHeaderFooterField)) return;
   s.fileNameUpper = conversion == kNamesUpper;
   s.fileNameLower = conversion == kNamesLower;
@@ -360,7 +370,7 @@ void runOptionsScreen() {
       {&s.jisRoman, kListSingleByteSet, 2, 40, 19, 0,
        "ASCIIコード", "", K::choice},  // single-byte set
   };
-  const Form form{fields, static_cast<int>(std::size(fields)), 16, kWideCaptions};
+  const Form form{fields, static_cast<int>(std::size(fields)), 16, kWideCaptions, kOptionsHints};
   if (!runForm(form, editOptionsField)) return;
   // Untouched colour fields leave baseColor as it is: rebuilding it would
   // turn "no base colour" (-1) into black and the colour numbers 8 and 9
@@ -391,10 +401,14 @@ PrintOutput runPrintScreen() {
       {&s.firstPageNumber, kFirstPageNumberRange.low, kFirstPageNumberRange.high, 2, 11, 3,
        "ページ初期値", kPages, K::number},  // first page number
   };
-  const Form form{fields, static_cast<int>(std::size(fields)), 16, kWideCaptions};
+  const Form form{fields, static_cast<int>(std::size(fields)), 16, kWideCaptions, kPrintHints};
   // The printer choice goes back with the name it chose, so that a
   // cancelled choice cannot leave "local" to be opened as a file.
   const std::int16_t printerChoice = st.printerChoice;
+  // F2, in any field: the pages as the screen's values would print them.
+  const HotKey preview(KeyF2, [&] {
+    previewPrint(targetFile.get(), storedPage(firstPage), storedPage(lastPage));
+  });
   if (!runForm(form, editPrintField)) {
     st.printerChoice = printerChoice;
     return {};

@@ -383,10 +383,11 @@ TEST_F(SettingsScreensTest, InputCodeOffersUtf8AndAutomatic) {
   typeAll(repeat(KeyDown, 7));  // to "漢字コード"
   typeAll({KeyLeft, kKeyEnter});
   runOptionsScreen();
-  EXPECT_EQ("  漢字コード    : SJIS EUC JIS UTF8 自動ASCIIコード   :       Roman\n", seen[seen.size() - 2])
-      << "every label, the caption beside them untouched";
+  EXPECT_EQ("  漢字コード    : SJIS EUC JIS UTF 自動 ASCIIコード   :       Roman\n", seen[seen.size() - 2])
+      << "every label, a blank before the caption beside them";
+  EXPECT_EQ(std::make_pair(39, 19), cursors.back()) << "the cursor on that blank, not on the caption";
   EXPECT_EQ(InputCode::automatic, settings.kanjiCode) << "left of SJIS wraps round to the last choice";
-  EXPECT_EQ("  漢字コード    :                   自動ASCIIコード   :       Roman", row(19));
+  EXPECT_EQ("  漢字コード    :                  自動 ASCIIコード   :       Roman", row(19));
 }
 
 // ---- Print screen ----

@@ -17,14 +17,13 @@
 #include "ui/file_selector.h"
 #include "ui/menus.h"
 #include "ui/print_run.h"
+#include "ui/screen_layers.h"
 #include "ui/settings_screens.h"
 
 namespace {
 
 constexpr char kTitle[] = "  ZERA(Zerawriter)   ";
 constexpr char kVersion[] = "  2.00 05/28/02";
-constexpr int kMinColumns = 80;
-constexpr int kMinLines = 24;
 constexpr int kStatusValueColumns = 61;
 constexpr int kFatalStatus = 127;
 
@@ -37,6 +36,18 @@ constexpr char kStyleFileCaption[] = "スタイルファイル";  // style file
 constexpr char kStyleNameCaption[] = "スタイル名";  // style name
 constexpr char kRegisterQuestion[] = "登録してよろしいですか？";  // register it?
 constexpr char kQuitQuestion[] = "終了してよろしいですか？";  // really quit?
+// The main screen's key hints: arrows move, Enter chooses, a letter
+// chooses at once, ESC quits, Ctrl-Z suspends.
+constexpr char kMainHints[] = "←→↑↓:項目  Enter:決定  英字:その項目  ESC:終了  Ctrl-Z:中断";
+
+// What the main screen shows besides the files and the menu: whether the
+// style name row is shown (a settings screen clears it), and the status
+// row's text (Shift JIS), which says how the last print went.
+struct MainScreen {
+  bool styleNameRow = true;
+  std::string status;
+};
+MainScreen mainScreen;
 
 // The main menu's items, as runMainMenu numbers them.
 enum MenuItem {
@@ -52,6 +63,7 @@ enum MenuItem {
 
 void clearStyleNameRow() {
   clearRowFrom(0, kStyleNameRow);
+  mainScreen.styleNameRow = false;
 }
 
 void drawFileStatusLine(int row, const char* caption, const OwnedText& path) {
@@ -64,11 +76,27 @@ void drawMainScreen() {
   drawFileStatusLine(kTargetRow, sjisLiteral(kTargetCaption), targetFile);
   drawFileStatusLine(kStyleFileRow, sjisLiteral(kStyleFileCaption), styleFile);
   // A style name set on the options screen without a style file is not shown.
-  if (styleFile) {
+  if (styleFile && mainScreen.styleNameRow) {
     moveCursor(0, kStyleNameRow);
     const OwnedText& name = settings.styleComment;
     drawStatusLine(sjisLiteral(kStyleNameCaption), name ? screenText(name.get(), kMaxGridColumns).c_str() : nullptr);
   }
+  drawKeyHints(hintRow(), kMainHints);
+  if (!mainScreen.status.empty()) {
+    moveCursor(0, screenCaps.screenLines - 1);
+    putScreenString("  ");
+    putScreenString(std::string(fitColumns(mainScreen.status, screenCaps.screenColumns - 2)).c_str());
+  }
+}
+
+// A style file is loaded only when it can be read: one that vanished since
+// it was listed, or that cannot be read, is named in an error box and the
+// settings stay as they were.
+void loadStyleFile(OwnedText chosen) {
+  if (!checkFileToRead(chosen.get())) return;
+  styleFile = std::move(chosen);
+  loadStyle(styleFile.get());
+  buffersFromSettings();
 }
 
 void registerStyle() {
@@ -91,16 +119,13 @@ bool carryOut(int item) {
       runHeaderFooterScreen();
       break;
     case kLoadStyle:
-      if (OwnedText chosen = selectFile(styleFile.get(), kStyleExtension, false)) {
-        styleFile = std::move(chosen);
-        loadStyle(styleFile.get());
-        buffersFromSettings();
-      }
+      if (OwnedText chosen = selectFile(styleFile.get(), kStyleExtension, false)) loadStyleFile(std::move(chosen));
       break;
     case kPrint: {
       clearStyleNameRow();
       PrintOutput output = runPrintScreen();
-      printRun(targetFile.get(), output);
+      const PrintOutcome outcome = printRun(targetFile.get(), output);
+      mainScreen.status = printStatusText(targetFile.get(), output, outcome);
       break;
     }
     case kStyleSettings:
@@ -156,9 +181,21 @@ void applyStartArguments(int argc, char** argv) {
 }
 
 void runMainLoop() {
-  for (int item = 0;;) {
+  mainScreen = {};
+  int item = 0;
+  // Drawn anew: the main screen with the item being carried out marked, as
+  // it stands under the screen that item opened.
+  const ScreenLayer layer(
+      [&item] {
+        drawMainScreen();
+        drawMainMenu(item);
+      },
+      ScreenLayer::Covers::whole);
+  for (;;) {
+    mainScreen.styleNameRow = true;
     drawMainScreen();
     item = runMainMenu(item);
+    mainScreen.status.clear();
     if (!carryOut(item)) return;
   }
 }
@@ -190,7 +227,7 @@ void runZera(int argc, char** argv) {
   initScreenCaps();
   enterScreenMode();
   startKeypadMode();
-  checkScreenSize(kMinColumns, kMinLines);
+  checkScreenSize(kMinScreenColumns, kMinScreenLines);
   saveStartDirectory();
   applyStartArguments(argc, argv);
   resetSettings();

@@ -1,6 +1,7 @@
 #include "ui/shell.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -141,6 +142,77 @@ TEST_F(ShellTest, AfterAnItemTheHighlightStaysOnIt) {
             (std::vector<std::string>{shown[0], shown[2], shown[4], shown[6], shown[8], shown[9]}));
 }
 
+// The main screen's row of key hints stands on the fourth row from the
+// bottom, free in the layout of the main screen and of every settings
+// screen; each screen puts its own keys there.
+TEST_F(ShellTest, EachScreenNamesItsKeysOnTheHintRow) {
+  const std::string mainHints = "  ←→↑↓:項目  Enter:決定  英字:その項目  ESC:終了  Ctrl-Z:中断";
+  std::vector<std::string> shown;
+  keys.type({'s', kKeyEscape, 'h', kKeyEscape, 'o', kKeyEscape, 'p', kKeyEscape, kKeyEscape, 'y'});
+  keys.onRead = [&] { shown.push_back(row(21)); };
+  runMainLoop();
+  EXPECT_EQ((std::vector<std::string>{
+                mainHints,
+                "  ↑↓:項目  ←→:選択  数字:入力  TAB:AUTO  Enter:決定  ESC:取消",
+                mainHints,
+                "  ↑↓:項目  ←→:選択  Ctrl-K:行末まで削除  Enter:決定  ESC:取消",
+                mainHints,
+                "  ↑↓:項目  ←→:選択  Enter:決定  ESC:取消",
+                mainHints,
+                "  ↑↓:項目  ←→:選択  TAB:全ページ  F2:プレビュー  Enter:印刷  ESC:取消",
+                mainHints,
+                mainHints,
+            }),
+            shown);
+}
+
+// A window shrunk below 80 x 24 shows one centred line and takes no key
+// until it is large enough again; then the screen it was on comes back laid
+// out for the new size, with the text being edited as it was.
+TEST_F(ShellTest, AWindowTooSmallWaitsAndTheScreenComesBackWithItsValues) {
+  struct Seen {
+    int columns, lines;
+    std::string centre, styleName, hints, menu, banner;
+    std::pair<int, int> cursor;
+  };
+  std::vector<Seen> seen;
+  keys.resize(100, 30);
+  keys.type({'o'});
+  keys.typeText("Memo");
+  keys.resize(70, 20);
+  keys.type({'x', kKeyEnter});  // taken by nobody
+  keys.resize(80, 24);
+  keys.type({'2', kKeyEnter, kKeyEscape, 'y'});
+  keys.onRead = [&] {
+    const int lines = screen.lines;
+    seen.push_back({screen.columns, lines, row(9), lines > 4 ? row(4) : "", row(lines - 4), row(lines - 3),
+                    row(0), cursor()});
+  };
+  runMainLoop();
+  ASSERT_EQ(14u, seen.size());
+  const std::string banner = kBanner;
+  const std::string menu = "      F: ファイル選択   H: ヘッダフッタ   L: スタイル読込   P:   印    刷";
+  EXPECT_EQ(100, seen[1].columns) << "the main menu at 100 x 30";
+  EXPECT_EQ(menu, seen[1].menu);
+  EXPECT_EQ(std::make_pair(6, 27), seen[1].cursor);
+  // Read when 'x' came: the window at 70 x 20.
+  EXPECT_EQ(70, seen[7].columns);
+  EXPECT_EQ(20, seen[7].lines);
+  EXPECT_EQ(std::string(19, ' ') + "端末を 80×24 以上にしてください", seen[7].centre);
+  EXPECT_EQ("", seen[7].banner);
+  // Read when '2' came: back at 80 x 24 on the options screen, mid-edit.
+  const Seen& back = seen[10];
+  EXPECT_EQ(80, back.columns);
+  EXPECT_EQ(24, back.lines);
+  EXPECT_EQ(banner, back.banner);
+  EXPECT_EQ("  スタイル名    : Memo", back.styleName);
+  EXPECT_EQ("  ↑↓:項目  ←→:選択  Enter:決定  ESC:取消", back.hints);
+  EXPECT_EQ(menu, back.menu);
+  EXPECT_EQ(std::make_pair(22, 4), back.cursor);
+  ASSERT_NE(nullptr, settings.styleComment);
+  EXPECT_STREQ("Memo2", settings.styleComment.get()) << "the text typed before the shrink kept";
+}
+
 TEST_F(ShellTest, ChoosingTheFileToPrint) {
   writeFile("a.txt", "");
   targetFile.reset(duplicateString("elsewhere/x.txt"));
@@ -165,6 +237,70 @@ TEST_F(ShellTest, LoadingAStyle) {
   EXPECT_EQ(kPaperA3, settings.paperCode);
   EXPECT_STREQ("Office", styleNameBuffer);
   EXPECT_EQ((std::vector<std::string>{"  スタイルファイル:" + dir + "/S.ZRS", "", "  スタイル名:Office"}), rows);
+}
+
+// A style file that is gone by the time it is chosen, or that cannot be
+// read, is named in a box; the settings and the style file stay as they
+// were.
+TEST_F(ShellTest, AStyleThatVanishedOrCannotBeReadIsNamedInABoxAndNothingChanges) {
+  struct Case {
+    const char* name;
+    bool vanish;  // else unreadable
+    std::vector<KeyCode> keys;
+    std::string box;
+  };
+  const Case kCases[] = {
+      // The selector names it and lists on; ESC leaves it.
+      {"gone after the listing", true, {'l', KeyDown, kKeyEnter, 'y', kKeyEscape},
+       "  S.ZRS: No such file or directory[Y/N]"},
+      {"unreadable", false, {'l', KeyDown, kKeyEnter, 'y'}, "  " + dir + "/S.ZRS: Permission denied[Y/N]"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (!c.vanish && geteuid() == 0) continue;  // root reads everything
+    writeFile("S.ZRS", ";Office\n-p A3\n");
+    if (!c.vanish) fs::permissions("S.ZRS", fs::perms::none);
+    settings.paperCode = kPaperB5;
+    for (KeyCode key : c.keys) keys.type({key});
+    keys.type({kKeyEscape, 'y'});
+    std::vector<std::string> boxes;
+    keys.onRead = [&] {
+      if (c.vanish && row(1).find("PATH:") != std::string::npos) fs::remove("S.ZRS");
+      if (row(24).find("S.ZRS:") != std::string::npos) boxes.push_back(row(24));
+    };
+    runMainLoop();
+    EXPECT_EQ((std::vector<std::string>{c.box}), boxes);
+    EXPECT_EQ(nullptr, styleFile);
+    EXPECT_EQ(kPaperB5, settings.paperCode);
+    fs::remove("S.ZRS");
+  }
+}
+
+// After the print screen the status row says what became of the print.
+TEST_F(ShellTest, TheStatusRowSaysWhyNothingWasPrinted) {
+  struct Case {
+    const char* name;
+    const char* target;
+    std::vector<KeyCode> keys;
+    std::string status;
+  };
+  const Case kCases[] = {
+      {"no file chosen", nullptr, {'p', kKeyEnter}, "  印刷するファイルが選ばれていません（F: ファイル選択）"},
+      {"the print screen cancelled", "a.txt", {'p', kKeyEscape}, "  印刷を取り消しました"},
+      {"no to the question", "a.txt", {'p', kKeyEnter, 'n'}, "  印刷を取り消しました"},
+  };
+  writeFile("a.txt", "text\n");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    targetFile.reset(duplicateString(c.target));
+    for (KeyCode key : c.keys) keys.type({key});
+    keys.type({kKeyEscape, 'y'});
+    std::vector<std::string> bottom;
+    keys.onRead = [&] { bottom.push_back(row(24)); };
+    runMainLoop();
+    ASSERT_LE(2u, bottom.size());
+    EXPECT_EQ(c.status, bottom[bottom.size() - 2]) << "on the main screen after the print screen";
+  }
 }
 
 TEST_F(ShellTest, RegisteringAStyle) {

@@ -5,6 +5,7 @@
 
 #include "platform/sjis_text.h"
 #include "ui/console.h"
+#include "ui/screen_layers.h"
 
 namespace {
 
@@ -239,8 +240,11 @@ KeyCode editText(char* text, int column, int row, int maxBytes, int rowWidth, bo
   Field f{text, column, row, maxBytes, rowWidth, static_cast<int>(strnlen(text, maxBytes))};
   text[f.length] = 0;
   f.p = f.length;
-  flushKeyboard();
   placeCursor(f);
+  const ScreenLayer layer([&f] {
+    drawTextField(f.text, f.x, f.y, f.maxBytes, f.width);
+    placeCursor(f);
+  });
   KeyCode ending = 0;
   while (ending == 0) {
     flushScreen();
@@ -253,7 +257,6 @@ KeyCode editText(char* text, int column, int row, int maxBytes, int rowWidth, bo
       typeSingleByte(f, key);
       continue;
     }
-    flushKeyboard();
     switch (key) {
       case kKeyEscape:
         f.length = 0;
