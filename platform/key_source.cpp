@@ -53,7 +53,12 @@ int DecodingKeySource::readSome(int timeoutMs) {
 
 int DecodingKeySource::nextKeystroke() {
   for (;;) {
-    if (takeWake()) decoder.queueSpecialKey(kScanWindowChanged);
+    if (takeWake()) {
+      // The terminal is brought up to date first (after a stop: program
+      // mode taken back), so that whoever acts on the change draws on it.
+      if (beforeWait != nullptr) beforeWait();
+      decoder.queueSpecialKey(kScanWindowChanged);
+    }
     if (decoder.hasKeystroke()) return decoder.take();
     if (beforeWait != nullptr) beforeWait();
     const bool partial = decoder.waiting();
