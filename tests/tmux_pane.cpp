@@ -72,6 +72,10 @@ std::string TmuxPane::query(const std::string& format) const {
 
 void TmuxPane::send(const std::string& keys) const { tmux("send-keys -t demo " + keys); }
 
+void TmuxPane::resize(int columns, int lines) const {
+  tmux("resize-window -t demo -x " + std::to_string(columns) + " -y " + std::to_string(lines));
+}
+
 bool TmuxPane::waitFor(const std::function<bool()>& condition) const {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!condition()) {

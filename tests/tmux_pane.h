@@ -33,6 +33,8 @@ class TmuxPane {
   std::string query(const std::string& format) const;
   // Keys in tmux's send-keys notation ("Enter", "Down", "-l text").
   void send(const std::string& keys) const;
+  // Makes the window columns x lines, as a user dragging its corner.
+  void resize(int columns, int lines) const;
 
   // Wait until the condition holds (a safety deadline turns a hang into a
   // failure, false). The short settle afterwards lets the program reach its

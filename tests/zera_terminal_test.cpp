@@ -252,4 +252,101 @@ TEST(ZeraTerminal, PrintsToAFileWhatZerafPrintsWithTheRegisteredStyle) {
   EXPECT_TRUE(zeraf.out == printed) << "byte for byte";
 }
 
+// Shrunk below 80 x 24 zera asks for room on one centred line; grown again
+// it shows the screen it was on, laid out for the size, values and all.
+TEST(ZeraTerminal, AResizedWindowIsLaidOutAnew) {
+  const std::string data = fs::canonical(makeScratchDirectory()).string();
+  TmuxPane pane(zeraOn(data, ""));
+  ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
+  const std::vector<Step> toTheStyleName = {
+      {"o", kCursor, "18,4"},
+      {"-l Memo", 4, "  スタイル名    : Memo"},
+  };
+  ASSERT_NO_FATAL_FAILURE(runSteps(pane, toTheStyleName));
+  pane.resize(70, 20);
+  // The terminal draws "×" one column wide, in the two columns Shift JIS
+  // gives it: a blank follows.
+  ASSERT_TRUE(pane.waitForRow(9, std::string(19, ' ') + "端末を 80× 24 以上にしてください")) << pane.capture();
+  pane.resize(80, 24);
+  ASSERT_TRUE(pane.waitForRow(21, kMenuTop)) << pane.capture();
+  EXPECT_EQ(kBanner, pane.screenRows().at(0));
+  EXPECT_EQ("  スタイル名    : Memo", pane.screenRows().at(4));
+  // The arrows too are drawn one column wide each.
+  EXPECT_EQ("  ↑ ↓ :項目  ← → :選択  Enter:決定  ESC:取消", pane.screenRows().at(20)) << "the hint row";
+  EXPECT_EQ("22,4\n", pane.cursor());
+  pane.send("Escape");  // the options screen cancelled; the highlight on its item
+  ASSERT_TRUE(pane.waitFor([&] { return pane.cursor() == "24,22\n"; })) << pane.capture();
+  pane.resize(80, 25);
+  ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
+  quitFromTheMainMenu(pane);
+}
+
+// Ctrl-Z stops zera with the terminal given back as it was; fg brings the
+// screen back whole.
+TEST(ZeraTerminal, CtrlZSuspendsAndFgRestoresTheScreen) {
+  const std::string data = fs::canonical(makeScratchDirectory()).string();
+  // An interactive shell in the pane, for job control.
+  TmuxPane pane("PS1='$ ' sh -i");
+  ASSERT_TRUE(pane.waitForRow(0, "$")) << pane.capture();
+  pane.send("-l " + shellQuoted("stty -a > shell.txt; " + zeraOn(data, "")));
+  pane.send("Enter");
+  ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
+  pane.send("C-z");
+  ASSERT_TRUE(pane.waitFor([&] { return pane.query("#{alternate_on}") == "0\n"; })) << pane.capture();
+  pane.send("-l " + shellQuoted("stty -a > stopped.txt"));
+  pane.send("Enter");
+  ASSERT_TRUE(pane.waitFor([&] { return fs::exists(pane.directory() / "stopped.txt"); })) << pane.capture();
+  EXPECT_EQ(pane.file("shell.txt"), pane.file("stopped.txt")) << "the terminal as the shell had it";
+  pane.send("-l fg");
+  pane.send("Enter");
+  ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
+  const std::vector<std::string> rows = pane.screenRows();
+  EXPECT_EQ(kBanner, rows.at(0));
+  EXPECT_EQ("  印刷対象ファイル:(none)", rows.at(1));
+  pane.send("q");
+  ASSERT_TRUE(pane.waitForRow(24, kQuitQuestion)) << pane.capture();
+  pane.send("y");
+  ASSERT_TRUE(pane.waitFor([&] { return pane.query("#{alternate_on}") == "0\n"; })) << pane.capture();
+  pane.send("-l " + shellQuoted("stty -a > ended.txt; exit"));
+  pane.send("Enter");
+  ASSERT_TRUE(pane.waitUntilDone()) << pane.capture();
+  EXPECT_EQ(pane.file("shell.txt"), pane.file("ended.txt"));
+}
+
+// Nothing but zera writes on its screen: the option parser's message about
+// a bad line of a style file waits until zera has given the terminal back.
+TEST(ZeraTerminal, ABadStyleLeavesNoStrayTextOnTheScreen) {
+  const std::string data = fs::canonical(makeScratchDirectory()).string();
+  writeFile(data + "/BAD.ZRS", ";Bad\n-Z foo\n-p A3\n");
+  TmuxPane pane(zeraOn(data, ""));
+  ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
+  pane.send("l");
+  ASSERT_TRUE(pane.waitForRow(1, "  PATH:" + data)) << pane.capture();
+  pane.send("Down");
+  ASSERT_TRUE(pane.waitFor([&] { return pane.cursor() == "1,3\n"; })) << pane.capture();
+  pane.send("Enter");
+  ASSERT_TRUE(pane.waitForRow(24, "  BAD.ZRS: Invalid argument[Y/N]")) << pane.capture();
+  pane.send("y");
+  ASSERT_TRUE(pane.waitForRow(2, "  スタイルファイル:" + data + "/BAD.ZRS")) << pane.capture();
+  EXPECT_EQ(std::string::npos, pane.capture().find("illegal option")) << pane.capture();
+  quitFromTheMainMenu(pane);
+  EXPECT_NE(std::string::npos, pane.capture().find(data + "/BAD.ZRS: illegal option -- Z"))
+      << "said on the user's screen once zera had ended\n" << pane.capture();
+}
+
+// Keys typed ahead of a screen are kept: a text typed (or pasted) while the
+// header screen is still being opened arrives whole.
+TEST(ZeraTerminal, KeysTypedAheadArriveWhole) {
+  const std::string data = fs::canonical(makeScratchDirectory()).string();
+  TmuxPane pane(zeraOn(data, ""));
+  ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
+  const std::string header = "%f  %p/%P  " + std::string(40, 'x');
+  pane.send("h Right Up");
+  pane.send("-l " + shellQuoted(header));
+  ASSERT_TRUE(pane.waitForRow(4, "  ヘッダ書式    : " + header)) << pane.capture();
+  pane.send("Escape");
+  ASSERT_TRUE(pane.waitFor([&] { return pane.cursor() == "24,22\n"; })) << pane.capture();
+  quitFromTheMainMenu(pane);
+}
+
 }  // namespace
