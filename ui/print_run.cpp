@@ -29,6 +29,7 @@
 #include "ui/console.h"
 #include "ui/display_text.h"
 #include "ui/menus.h"
+#include "ui/screen_layers.h"
 
 namespace {
 
@@ -74,11 +75,15 @@ void showOutputCheck() {
       {kStepsCaption, shown.stepIndex + 1, kStepsUnit},
       {kLinesCaption, shown.lineCount, kLinesUnit},
   };
-  int row = kCheckFirstRow;
-  for (const auto& r : rows) {
-    moveCursor(kCheckColumn, row++);
-    screenPrintf(kCheckFormat, sjisLiteral(r.caption), r.value, sjisLiteral(r.unit));
-  }
+  const auto draw = [&rows] {
+    int row = kCheckFirstRow;
+    for (const auto& r : rows) {
+      moveCursor(kCheckColumn, row++);
+      screenPrintf(kCheckFormat, sjisLiteral(r.caption), r.value, sjisLiteral(r.unit));
+    }
+  };
+  draw();
+  const ScreenLayer layer(draw);
   askYesNo(sjisLiteral(kSeenQuestion));
 }
 
