@@ -318,7 +318,9 @@ TEST(ZeraTerminal, CtrlZSuspendsAndFgRestoresTheScreen) {
 TEST(ZeraTerminal, ABadStyleLeavesNoStrayTextOnTheScreen) {
   const std::string data = fs::canonical(makeScratchDirectory()).string();
   writeFile(data + "/BAD.ZRS", ";Bad\n-Z foo\n-p A3\n");
-  TmuxPane pane(zeraOn(data, ""));
+  // The pane waits for a line after zera, so that its screen can be read
+  // while it still runs.
+  TmuxPane pane(zeraOn(data, "") + "; echo $? > zera-status.txt; read line");
   ASSERT_TRUE(pane.waitForRow(22, kMenuTop)) << pane.capture();
   pane.send("l");
   ASSERT_TRUE(pane.waitForRow(1, "  PATH:" + data)) << pane.capture();
@@ -329,9 +331,15 @@ TEST(ZeraTerminal, ABadStyleLeavesNoStrayTextOnTheScreen) {
   pane.send("y");
   ASSERT_TRUE(pane.waitForRow(2, "  スタイルファイル:" + data + "/BAD.ZRS")) << pane.capture();
   EXPECT_EQ(std::string::npos, pane.capture().find("illegal option")) << pane.capture();
-  quitFromTheMainMenu(pane);
-  EXPECT_NE(std::string::npos, pane.capture().find(data + "/BAD.ZRS: illegal option -- Z"))
+  pane.send("q");
+  ASSERT_TRUE(pane.waitForRow(24, kQuitQuestion)) << pane.capture();
+  pane.send("y");
+  EXPECT_TRUE(pane.waitFor([&] { return pane.capture().find(data + "/BAD.ZRS: illegal option -- Z") == 0; }))
       << "said on the user's screen once zera had ended\n" << pane.capture();
+  pane.send("Enter");
+  ASSERT_TRUE(pane.waitUntilDone()) << pane.capture();
+  EXPECT_EQ("0\n", pane.file("zera-status.txt"));
+  EXPECT_EQ(pane.file("before.txt"), pane.file("after.txt"));
 }
 
 // Keys typed ahead of a screen are kept: a text typed (or pasted) while the
