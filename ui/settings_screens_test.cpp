@@ -385,8 +385,8 @@ TEST_F(SettingsScreensTest, InputCodeOffersUtf8AndAutomatic) {
   runOptionsScreen();
   EXPECT_EQ("  漢字コード    : SJIS EUC JIS UTF8 自動ASCIIコード   :       Roman\n", seen[seen.size() - 2])
       << "every label, the caption beside them untouched";
-  EXPECT_EQ(InputCode::automatic, settings.kanjiCode) << "left of SJIS wraps round to the last choice";
-  EXPECT_EQ("  漢字コード    :                   自動ASCIIコード   :       Roman", row(19));
+  EXPECT_EQ(InputCode::utf8, settings.kanjiCode) << "the field starts at 自動, and left of it is UTF8";
+  EXPECT_EQ("  漢字コード    :              UTF8     ASCIIコード   :       Roman", row(19));
 }
 
 // ---- Print screen ----
