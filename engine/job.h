@@ -38,5 +38,5 @@ void finishJob(const PrinterHandle& h);
 bool showsTotalPages();
 
 // What is said of characters printed as the geta mark: "<name>: N
-// characters printed as 〓 (not in JIS X 0208)".
+// characters printed as 〓 (not in CP932)".
 std::string getaMessage(const std::string& name, long characters);

@@ -302,19 +302,20 @@ void placePlainRun(const PrinterHandle&) {
       pass.decoder.byteState == ByteState::first)
     return;
   const unsigned char* in = nullptr;
-  if (!engine.pass.utf8) {
+  if (!engine.pass.unicode) {
     const size_t available = inputFile.buffered(&in);
     inputFile.skip(placePlainCharacters(in, available, ShiftJisCharacters{}));
     return;
   }
-  // UTF-8: what the layer has converted first, then straight from the file.
-  size_t available = utf8Input.buffered(&in);
+  // UTF-8 and UTF-16: what the layer has converted first; then UTF-8
+  // straight from the file.
+  size_t available = unicodeInput.buffered(&in);
   if (available > 0) {
     const size_t placed = placePlainCharacters(in, available, ShiftJisCharacters{});
-    utf8Input.skip(placed);
+    unicodeInput.skip(placed);
     if (placed < available) return;
   }
-  if (!utf8Input.drained()) return;
+  if (!unicodeInput.drained() || !unicodeInput.readsUtf8()) return;
   available = inputFile.buffered(&in);
   inputFile.skip(placePlainCharacters(in, available, Utf8Characters{jisTable()}));
 }
