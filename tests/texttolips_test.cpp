@@ -163,7 +163,7 @@ TEST(TextToLips, MessagesAndStatuses) {
       {"a directory for a text", filterArgs("1", "ZerafInputCode=SJIS", dir), {},
        "ERROR: texttolips: " + dir + ": Is a directory\n", 1, false},
       {"characters JIS lacks", {"lips", "1", "u", "memo\nERROR: gone", "1", "", outsideJis}, {},
-       "WARNING: texttolips: memo?ERROR: gone: 2 characters printed as \xE3\x80\x93 (not in JIS X 0208)\n", 0, true},
+       "WARNING: texttolips: memo?ERROR: gone: 2 characters printed as \xE3\x80\x93 (not in CP932)\n", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
