@@ -1,6 +1,7 @@
 #include "engine/code_guess.h"
 
 #include "engine/jis.h"
+#include "platform/control_bytes.h"
 #include "engine/utf8_input.h"
 #include "settings/settings.h"
 
@@ -39,7 +40,7 @@ int unicodeWeight(char32_t c) {
 // half-width katakana.
 bool hasJisDesignation(const unsigned char* p, const unsigned char* end) {
   for (; p + 2 < end; ++p) {
-    if (*p != 0x1B) continue;
+    if (*p != kEscape) continue;
     if (p[1] == '$' && (p[2] == '@' || p[2] == 'B' || p[2] == '(')) return true;
     if (p[1] == '&' && p[2] == '@') return true;
     if (p[1] == '(' && (p[2] == 'J' || p[2] == 'H' || p[2] == 'I')) return true;

@@ -159,7 +159,7 @@ struct PlainCharacter {
 struct ShiftJisCharacters {
   PlainCharacter operator()(const unsigned char* in, size_t i, size_t available) const {
     const unsigned char c = in[i];
-    if (c == '\t') return {PlainCharacter::tab, c, 0, 1};
+    if (c == kTab) return {PlainCharacter::tab, c, 0, 1};
     if ((c >= 0x20 && c <= 0x7E) || isHalfWidthKatakana(c)) return {PlainCharacter::single, c, 0, 1};
     if (isSjisLeadByte(c) && i + 1 < available) {
       const unsigned char trail = in[i + 1];
@@ -177,7 +177,7 @@ struct Utf8Characters {
   PlainCharacter operator()(const unsigned char* in, size_t i, size_t available) const {
     const unsigned char c = in[i];
     if (c < 0x80) {
-      if (c == '\t') return {PlainCharacter::tab, c, 0, 1};
+      if (c == kTab) return {PlainCharacter::tab, c, 0, 1};
       if (c >= 0x20 && c <= 0x7E) return {PlainCharacter::single, c, 0, 1};
       return {};
     }
@@ -330,7 +330,7 @@ int placeByte(int b, const PrinterHandle& h) {
     putFieldMarker(placement.lineWidth, h);
   else
     putLineByte(b, h);
-  if (b == '\r') placement.lineWidth = 0;
+  if (b == kReturn) placement.lineWidth = 0;
   return b;
 }
 
