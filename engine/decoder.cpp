@@ -3,9 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/jis.h"
 #include "engine/placement.h"
+#include "engine/text_controls.h"
 #include "engine/text_source.h"
 #include "settings/settings.h"
 
@@ -310,6 +312,7 @@ int decodeJis(int b, const PrinterHandle& h) {
 
 int decodeInputByte(int b, const PrinterHandle& h) {
   DecoderState& decoder = engine.decoder;
+  if (leaveOutControl(b)) return kConsumed;
   if (b < kControlLimit && decoder.byteState == 1) dropIncompleteCharacter();
   switch (decoder.detectedCode) {
     case 0:
@@ -338,6 +341,15 @@ int readSingleByteDesignation(int b) {
   if (d->value < 0) return kKatakanaDesignation;
   engine.decoder.inputRomanSet = d->value;
   return kRomanDesignation;
+}
+
+bool jisDesignationFollows() {
+  const Designation* d = matchDesignation(kKanjiDesignations);
+  if (d == nullptr) d = matchDesignation(kSingleByteDesignations);
+  if (d == nullptr) return false;
+  for (size_t i = std::strlen(d->after); i > 0; --i)
+    pushBackTextByte(static_cast<unsigned char>(d->after[i - 1]));
+  return true;
 }
 
 void syncPrinterKanjiSet(const PrinterHandle& h) {

@@ -2,6 +2,7 @@
 
 #include "engine/code_guess.h"
 #include "engine/engine_state.h"
+#include "engine/text_controls.h"
 #include "platform/error_exit.h"
 #include "platform/paths.h"
 #include "platform/sjis_text.h"
@@ -26,6 +27,7 @@ void convertNameCase(std::string& name, bool upper, bool lower) {
 int16_t textKanjiCode() { return settings.kanjiCode == kCodeAuto ? engine.file.decidedCode : settings.kanjiCode; }
 
 void startInputText() {
+  textControls.leftOut = 0;  // every pass reads the whole text again
   engine.file.utf8 = textKanjiCode() == kCodeUtf8;
   if (engine.file.utf8) utf8Input.restart(inputFile);
 }

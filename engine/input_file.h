@@ -25,7 +25,8 @@ void setInputFile(const char* path, TextInput& stream);
 int16_t textKanjiCode();
 
 // Starts a pass over the text of inputFile, which is at its first byte: a
-// UTF-8 text goes through the UTF-8 layer from here.
+// UTF-8 text goes through the UTF-8 layer from here, and the count of
+// controls left out starts at 0.
 void startInputText();
 
 // The next byte of the input file's text as the decoder reads it, and the

@@ -7,6 +7,7 @@
 #include "engine/jis.h"
 #include "engine/keisen.h"
 #include "engine/kinsoku.h"
+#include "engine/text_controls.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
 
@@ -133,7 +134,7 @@ void placeComposedByte(int b, const PrinterHandle& h) {
   ReaderState& reader = engine.reader;
   if (decoder.byteState == 0) {
     reader.heldByte = 0;
-    placeByte(b, h);
+    if (!leaveOutSingleByteControl(b)) placeByte(b, h);
     return;
   }
   if (decoder.byteState == 1) {
@@ -145,7 +146,7 @@ void placeComposedByte(int b, const PrinterHandle& h) {
     // An EUC half-width katakana: one single-byte character.
     reader.heldByte = 0;
     decoder.byteState = 0;
-    placeByte(b, h);
+    if (!leaveOutSingleByteControl(b)) placeByte(b, h);
     return;
   }
   JisPair pair = toJisPair(decoder.detectedCode, first, static_cast<unsigned char>(b));

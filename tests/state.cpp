@@ -1,6 +1,7 @@
 #include "tests/state.h"
 
 #include "engine/engine_state.h"
+#include "engine/text_controls.h"
 #include "platform/cell_grid.h"
 #include "platform/error_exit.h"
 #include "settings/geometry.h"
@@ -18,6 +19,7 @@ void resetAllState() {
   dpiTable[4] = 600;
   optionScanner = {};
   engine = {};
+  textControls = {};
   screen = {};
   console = {};
   screenCaps = {};
