@@ -172,8 +172,9 @@ int runPdfJob(const char* programName, const char* title, const std::vector<Cups
   const long read = readFileStart(input, start.data(), start.size());
   start.resize(read > 0 ? static_cast<size_t>(read) : 0);
   if (read < 0 || !looksLikePdf(start)) {
+    // An empty one is what the filter before this one leaves when it fails.
     std::fprintf(stderr, "ERROR: %s: %s: %s\n", programName, name.c_str(),
-                 read < 0 ? std::strerror(errno) : "not a PDF document");
+                 read < 0 ? std::strerror(errno) : read == 0 ? "empty document" : "not a PDF document");
     ::close(input);
     return 1;
   }

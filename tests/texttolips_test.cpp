@@ -309,7 +309,7 @@ TEST(TextToLips, ABrokenPdfIsAnError) {
        "ERROR: texttolips: memo: Ghostscript cannot print this PDF ("},
       {"PostScript, which Ghostscript would run", "%!PS\n(/etc/passwd) (r) file\n",
        "ERROR: texttolips: memo: not a PDF document"},
-      {"empty", "", "ERROR: texttolips: memo: not a PDF document"},
+      {"empty", "", "ERROR: texttolips: memo: empty document"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
