@@ -1,0 +1,43 @@
+// Fuzz target: an option set and a text (tests/fuzz_job.h) printed as a
+// queue prints it, with the text's controls left out. Whatever the text
+// holds, the job has the one job start, the one job end and the one reset
+// that the engine sends, and no 8-bit control byte at all.
+#include <string>
+
+#include "engine/input_file.h"
+#include "engine/text_controls.h"
+#include "tests/fuzz_job.h"
+#include "tests/fuzz_target.h"
+#include "tests/run_program.h"
+
+namespace {
+
+int occurrences(const std::string& in, const std::string& what) {
+  int n = 0;
+  for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+  return n;
+}
+
+void fuzzTextControls(const uint8_t* data, size_t size) {
+  static const std::string path = makeScratchDirectory() + "/memo.txt";
+  FuzzBytes in(data, size);
+  const FuzzJob job = takeFuzzJob(in);
+  writeFile(path, job.text);
+  if (!startFuzzJob(job)) return;
+  textControls.mode = TextControls::text;
+  if (!fuzzCheck(inputFile.open(path.c_str()) == 0, "the text opens")) return;
+  std::string bytes;
+  const bool printed = runFuzzJob(memoryHandle(bytes), path.c_str());
+  inputFile.close();
+  if (!printed) return;
+  fuzzCheck(occurrences(bytes, "\x1b%@") == 1, "one job start");
+  fuzzCheck(occurrences(bytes, "\x1bP") == 2, "the job start's and the job end's device control strings only");
+  fuzzCheck(occurrences(bytes, "\x1b" "c") == 1, "one reset, at the end");
+  bool c1 = false;
+  for (const char c : bytes) c1 = c1 || (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F);
+  fuzzCheck(!c1, "no 8-bit control byte");
+}
+
+}  // namespace
+
+ZERA_FUZZ_TARGET("text_controls", fuzzTextControls)
