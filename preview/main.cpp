@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/version.h"
 #include "preview/zeraview.h"
 
 int main(int argc, char** argv) {
+  if (answerVersion(argc, argv, "zeraview")) return 0;
   ViewOptions options;
   std::string error;
   if (parseViewOptions(argc, argv, options, error) != 0) {
