@@ -94,6 +94,17 @@ TEST(PdfJob, QueueAndJobBecomeGhostscriptsCommandLine) {
   }
 }
 
+// Each warning becomes one message line for CUPS, whatever the job's
+// options hold.
+TEST(PdfJob, AWarningStaysOneLine) {
+  const PdfJobPlan plan = planPdfJob({}, splitCupsOptions("cpi='12\nSTATE: +x'"), "1\r\n", "");
+  EXPECT_EQ((std::vector<std::string>{
+                "cpi=12?STATE: +x: not an option of this printer; ignored",
+                "copies 1??: not a number of copies; printing 1",
+            }),
+            plan.warnings);
+}
+
 TEST(PdfJob, APdfShowsItselfInItsFirstBytes) {
   EXPECT_TRUE(looksLikePdf("%PDF-1.4\n"));
   EXPECT_TRUE(looksLikePdf(std::string(500, ' ') + "%PDF-1.7"));
