@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "settings/geometry.h"
+
 namespace {
 
 using Warnings = std::vector<std::string>;
@@ -304,7 +306,7 @@ void fitChoicesToLevel(JobChoices& c, Warnings& warnings) {
   c.dpi = 0;
 }
 
-int levelDpi(int level) { return level == 2 ? 240 : level == 3 ? 300 : 600; }
+int levelDpi(int level) { return dpiOf(static_cast<int16_t>(level), 0); }
 
 std::string oneLine(std::string text) {
   for (char& c : text)

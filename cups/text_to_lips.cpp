@@ -8,13 +8,10 @@
 #include <cstring>
 
 #include "cups/pdf_job.h"
+#include "engine/engine_state.h"
 #include "engine/input_file.h"
-#include "engine/print_file.h"
+#include "engine/job.h"
 #include "engine/text_controls.h"
-#include "engine/utf8_input.h"
-#include "lips/job_frame.h"
-#include "lips/job_run.h"
-#include "platform/clock.h"
 #include "platform/error_exit.h"
 #include "platform/raw_copy.h"
 #include "platform/text_stream.h"
@@ -60,7 +57,7 @@ void parsePass(const TextJobPlan& plan, size_t pass) {
 
 // True when the pass just ended put any page of its range on paper.
 bool passPrintedAPage() {
-  return settings.rangeFirst == AUTO || settings.rangeFirst <= engine.page.pageIndex;
+  return settings.rangeFirst == AUTO || settings.rangeFirst <= engine.pass.page.pageIndex;
 }
 
 // The text of the file at path, or empty when it cannot be read.
@@ -99,17 +96,19 @@ std::string printable(const char* text) {
 }
 
 // Characters of a UTF-8 text that JIS X 0208 and JIS X 0201 lack print as
-// the geta mark; the job says how many, under its title.
+// the geta mark; the job says how many, under its title. Each page-range
+// pass reads the whole text again: the last pass tells for the text.
 void reportGetaMarks(const char* title) {
-  const long count = engine.file.utf8 ? utf8Input.replacedCount() : 0;
-  if (count == 0) return;
-  std::fprintf(stderr, "WARNING: %s: %s: %ld character%s printed as \xE3\x80\x93 (not in JIS X 0208)\n",
-               kFilterName, printable(title).c_str(), count, count == 1 ? "" : "s");
+  const std::vector<GetaNote>& notes = engine.job.getaNotes;
+  if (notes.empty()) return;
+  std::fprintf(stderr, "WARNING: %s: %s\n", kFilterName,
+               getaMessage(printable(title), notes.back().characters).c_str());
 }
 
-// Control bytes and escape sequences left out of the text, told once.
+// Control bytes and escape sequences left out of the text, told once; as
+// with the geta marks, the last pass tells for the text.
 void reportLeftOutControls(const char* title) {
-  const long count = textControls.leftOut;
+  const long count = engine.pass.controlsLeftOut;
   if (count == 0) return;
   std::fprintf(stderr, "INFO: %s: %s: %ld control code%s left out (ZerafControls=Text)\n", kFilterName,
                printable(title).c_str(), count, count == 1 ? "" : "s");
@@ -137,8 +136,7 @@ int printTextJob(const TextJobPlan& plan, const char* path, const PrinterHandle&
   }
   // Standard input from a pipe is kept in a temporary file to be read again.
   if (passes > 1 && inputFile.keepForRewind() < 0) return -1;
-  initTimeZone();
-  startJob(out);
+  beginJob(out);
   bool sheetInUse = false;  // a page of an earlier pass is on the sheet in the printer
   for (size_t pass = 0; pass < passes; ++pass) {
     if (pass > 0) {
@@ -146,22 +144,15 @@ int printTextJob(const TextJobPlan& plan, const char* path, const PrinterHandle&
       workingOn = path != nullptr ? path : "standard input";
       if (inputFile.rewind() < 0) return -1;
       if (sheetInUse) {
-        putPrinterByte('\f', out);
-        moveToTextOrigin(out, 0, 0);
-        engine.page.lineBaseSize = engine.page.lineMaxSize = geometry.letterDots;
+        nextSheet(out);
         sheetInUse = false;
       }
     }
-    if (prepareInputFile(path) < 0) return -1;
-    printFile(out);
-    if (inputFile.failed()) {
-      errno = inputFile.readError();
-      return -1;
-    }
+    if (printJobFile(path, workingOn.c_str(), out) < 0) return -1;
     sheetInUse = sheetInUse || passPrintedAPage();
   }
   if (!inputFile.isStandardInput()) inputFile.close();
-  endJob(out);
+  finishJob(out);
   return 0;
 }
 
@@ -187,7 +178,7 @@ int runTextToLips(int argc, char** argv, const FilterEnvironment& environment) {
 
   jobOutput.attachStandardOutput();
   const PrinterHandle out = streamHandle(jobOutput);
-  textControls.mode = plan.controls;
+  textControls = plan.controls;
   if (printTextJob(plan, path, out) < 0) failJob(-1);
   reportGetaMarks(argv[3]);
   reportLeftOutControls(argv[3]);

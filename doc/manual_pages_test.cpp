@@ -84,7 +84,7 @@ TEST(ManualPages, EveryOptionLetterOfTheParser) {
 TEST(ManualPages, EveryInTextCommandLetter) {
   const Letters inCode = lettersWhere([](int c) {
     for (const int b : {int{'\\'}, int{'{'}, c}) composeByte(b, dryRunHandle);
-    return settings.decoration.commandLetter == c;
+    return engine.pass.reader.commandLetter == c;
   });
   const std::vector<std::string> tags = itemTags(manPageSource("zeraf.1"), "Commands");
   expectSameLetters(inCode, lettersIn(tags, std::regex(R"(\\\{(.))")), "in-text command letters");

@@ -51,13 +51,17 @@ bool hasJisDesignation(const unsigned char* p, const unsigned char* end) {
 // counts as invalid only when the text ends there (wholeText).
 Reading readAsUtf8(const unsigned char* begin, const unsigned char* end, bool wholeText) {
   Reading r;
-  StringSource source{begin, end};
-  for (int b = source.getByte(); b != TextInput::kEndOfText; b = source.getByte()) {
-    if (b < 0x80) continue;
-    const unsigned char* start = source.next - 1;
-    const char32_t c = readUtf8Sequence(b, source);
+  for (const unsigned char* p = begin; p < end;) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    const unsigned char* start = p;
+    int length;
+    const char32_t c = decodeUtf8(p, static_cast<size_t>(end - p), &length);
+    p += length;
     if (c == kInvalidUtf8) {
-      if (wholeText || source.next < end) ++r.invalid;
+      if (wholeText || p < end) ++r.invalid;
       continue;
     }
     ++r.multiByte;
@@ -66,7 +70,7 @@ Reading readAsUtf8(const unsigned char* begin, const unsigned char* end, bool wh
       r.plausibility += unicodeWeight(c);
     } else {
       // An accented letter stands next to other letters.
-      const bool inWord = (start > begin && isAsciiLetter(start[-1])) || (source.next < end && isAsciiLetter(*source.next));
+      const bool inWord = (start > begin && isAsciiLetter(start[-1])) || (p < end && isAsciiLetter(*p));
       if (inWord) r.plausibility += 2;
     }
   }
@@ -88,7 +92,7 @@ Reading readAsShiftJis(const unsigned char* begin, const unsigned char* end, boo
       r.plausibility += katakanaWeight(p, begin, end);
     } else if (isSjisLeadByte(b) && p + 1 < end && isSjisTrailByte(p[1])) {
       ++r.multiByte;
-      r.plausibility += rowWeight(toJisPair(kCodeShiftJis, b, p[1]).row - 0x20);
+      r.plausibility += rowWeight(toJisPair(InputCode::shiftJis, b, p[1]).row - 0x20);
       ++p;
     } else if (wholeText || !isSjisLeadByte(b) || p + 1 < end) {
       ++r.invalid;
@@ -127,7 +131,7 @@ bool better(const Reading& a, const Reading& b) {
 
 }  // namespace
 
-int16_t guessKanjiCode(const unsigned char* text, size_t length, bool wholeText) {
+InputCode guessKanjiCode(const unsigned char* text, size_t length, bool wholeText) {
   const unsigned char* end = text + length;
   for (const unsigned char* p = text; p < end; ++p) {
     if (*p == 0x1A) {  // Ctrl-Z ends the text
@@ -136,11 +140,11 @@ int16_t guessKanjiCode(const unsigned char* text, size_t length, bool wholeText)
       break;
     }
   }
-  if (hasJisDesignation(text, end)) return kCodeJis;
+  if (hasJisDesignation(text, end)) return InputCode::jis;
   const Reading utf8 = readAsUtf8(text, end, wholeText);
   const Reading sjis = readAsShiftJis(text, end, wholeText);
   const Reading euc = readAsEuc(text, end, wholeText);
-  if (utf8.invalid == 0 && utf8.longSequences > 0) return kCodeUtf8;
-  if (utf8.multiByte > 0 && !better(sjis, utf8) && !better(euc, utf8)) return kCodeUtf8;
-  return better(euc, sjis) ? kCodeEuc : kCodeShiftJis;
+  if (utf8.invalid == 0 && utf8.longSequences > 0) return InputCode::utf8;
+  if (utf8.multiByte > 0 && !better(sjis, utf8) && !better(euc, utf8)) return InputCode::utf8;
+  return better(euc, sjis) ? InputCode::euc : InputCode::shiftJis;
 }

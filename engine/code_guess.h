@@ -18,8 +18,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// The code (kCodeShiftJis, kCodeJis, kCodeEuc or kCodeUtf8) of a text whose
+#include "settings/settings.h"
+
+// The code (Shift JIS, JIS, EUC or UTF-8) of a text whose
 // first length bytes are text (carriage returns and a Ctrl-Z, which ends
 // the text, may be among them); wholeText when they are all of it, so that a
 // character cut off at their end is not held against a reading.
-int16_t guessKanjiCode(const unsigned char* text, size_t length, bool wholeText);
+InputCode guessKanjiCode(const unsigned char* text, size_t length, bool wholeText);

@@ -10,7 +10,7 @@
 namespace {
 
 int16_t guess(const std::string& text, bool wholeText = true) {
-  return guessKanjiCode(reinterpret_cast<const unsigned char*>(text.data()), text.size(), wholeText);
+  return static_cast<int16_t>(guessKanjiCode(reinterpret_cast<const unsigned char*>(text.data()), text.size(), wholeText));
 }
 
 TEST(CodeGuess, SampleInEachCode) {

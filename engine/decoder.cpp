@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/jis.h"
+#include "engine/line.h"
 #include "engine/placement.h"
 #include "engine/text_controls.h"
 #include "engine/text_source.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-constexpr int kEsc = 0x1B;
-constexpr int kShiftOut = 0x0E;  // SO: katakana
-constexpr int kControlLimit = 0x20;
+constexpr int kControlLimit = kFirstGraphic;
 
 // What a decoder row sends into the line.
 enum class Shift : uint8_t { none, ls2, si };
@@ -36,28 +35,32 @@ constexpr bool isSjisOnlyLeadByte(unsigned char c) {
 // A decided code: in byteState `state`, a byte of the class sends the shift
 // and leaves byteState `next`. The first row that matches counts.
 struct DecoderRow {
-  int16_t state;
+  ByteState state;
   ByteClass matches;
   Shift shift;
-  int16_t next;
+  ByteState next;
 };
 
+constexpr ByteState kSingle = ByteState::single;
+constexpr ByteState kFirst = ByteState::first;
+constexpr ByteState kSecond = ByteState::second;
+
 constexpr DecoderRow kShiftJisRows[] = {
-    {0, isSjisLeadByte, Shift::ls2, 1},
-    {0, anyByte, Shift::none, 0},
-    {1, anyByte, Shift::none, 2},
-    {2, isSjisLeadByte, Shift::none, 1},  // the printer stays in double-byte mode
-    {2, anyByte, Shift::si, 0},
+    {kSingle, isSjisLeadByte, Shift::ls2, kFirst},
+    {kSingle, anyByte, Shift::none, kSingle},
+    {kFirst, anyByte, Shift::none, kSecond},
+    {kSecond, isSjisLeadByte, Shift::none, kFirst},  // the printer stays in double-byte mode
+    {kSecond, anyByte, Shift::si, kSingle},
 };
 
 constexpr DecoderRow kEucRows[] = {
-    {0, isEucSs2, Shift::none, 1},  // a half-width katakana follows: one byte
-    {0, isEucByte, Shift::ls2, 1},
-    {0, anyByte, Shift::none, 0},
-    {1, anyByte, Shift::none, 2},
-    {2, isEucSs2, Shift::si, 1},
-    {2, isEucByte, Shift::none, 1},
-    {2, anyByte, Shift::si, 0},
+    {kSingle, isEucSs2, Shift::none, kFirst},  // a half-width katakana follows: one byte
+    {kSingle, isEucByte, Shift::ls2, kFirst},
+    {kSingle, anyByte, Shift::none, kSingle},
+    {kFirst, anyByte, Shift::none, kSecond},
+    {kSecond, isEucSs2, Shift::si, kFirst},
+    {kSecond, isEucByte, Shift::none, kFirst},
+    {kSecond, anyByte, Shift::si, kSingle},
 };
 
 // The undecided code: with the hint of kanjiCode, a byte of the class
@@ -65,18 +68,18 @@ constexpr DecoderRow kEucRows[] = {
 // byte that matches no row (ASCII, 0x80, 0xA0, half-width katakana, 0xFF)
 // leaves the code undecided.
 struct DecidingRow {
-  int16_t hint;
+  InputCode hint;
   ByteClass matches;
-  int16_t code;
+  InputCode code;
   Shift shift;
 };
 
 constexpr DecidingRow kDecidingRows[] = {
-    {kCodeShiftJis, isSjisLeadByte, kCodeShiftJis, Shift::ls2},
-    {kCodeShiftJis, isEucOnlyByte, kCodeEuc, Shift::ls2},
-    {kCodeEuc, isEucSs2, kCodeEuc, Shift::none},
-    {kCodeEuc, isEucByte, kCodeEuc, Shift::ls2},
-    {kCodeEuc, isSjisOnlyLeadByte, kCodeShiftJis, Shift::ls2},
+    {InputCode::shiftJis, isSjisLeadByte, InputCode::shiftJis, Shift::ls2},
+    {InputCode::shiftJis, isEucOnlyByte, InputCode::euc, Shift::ls2},
+    {InputCode::euc, isEucSs2, InputCode::euc, Shift::none},
+    {InputCode::euc, isEucByte, InputCode::euc, Shift::ls2},
+    {InputCode::euc, isSjisOnlyLeadByte, InputCode::shiftJis, Shift::ls2},
 };
 
 void sendShift(Shift shift, const PrinterHandle& h) {
@@ -88,18 +91,19 @@ void sendShift(Shift shift, const PrinterHandle& h) {
 // so that each byte is one lookup.
 struct DecoderStep {
   Shift shift;
-  int8_t next;
+  ByteState next;
 };
-using DecoderSteps = std::array<DecoderStep, 3 * 256>;
+constexpr int kByteStates = 3;
+using DecoderSteps = std::array<DecoderStep, kByteStates * 256>;
 
 template <size_t N>
 constexpr DecoderSteps spreadRows(const DecoderRow (&rows)[N]) {
   DecoderSteps steps{};
-  for (int state = 0; state < 3; ++state) {
+  for (int state = 0; state < kByteStates; ++state) {
     for (int c = 0; c < 256; ++c) {
       for (const DecoderRow& row : rows) {
-        if (row.state != state || !row.matches(static_cast<unsigned char>(c))) continue;
-        steps[state * 256 + c] = {row.shift, static_cast<int8_t>(row.next)};
+        if (static_cast<int>(row.state) != state || !row.matches(static_cast<unsigned char>(c))) continue;
+        steps[state * 256 + c] = {row.shift, row.next};
         break;
       }
     }
@@ -111,9 +115,8 @@ constexpr DecoderSteps kShiftJisSteps = spreadRows(kShiftJisRows);
 constexpr DecoderSteps kEucSteps = spreadRows(kEucRows);
 
 int decodeBySteps(const DecoderSteps& steps, int b, const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
-  const int state = decoder.byteState > 2 ? 2 : decoder.byteState;
-  const DecoderStep& step = steps[state * 256 + (b & 0xFF)];
+  DecoderState& decoder = engine.pass.decoder;
+  const DecoderStep& step = steps[static_cast<int>(decoder.byteState) * 256 + (b & 0xFF)];
   decoder.byteState = step.next;
   sendShift(step.shift, h);
   return b;
@@ -165,15 +168,15 @@ const Designation* matchDesignation(const Designation (&table)[N]) {
 // short. Afterwards the printer is in double-byte mode between characters
 // (byteState 2), or in single-byte mode after an EUC SS2, which sent no LS2.
 void dropIncompleteCharacter() {
-  DecoderState& decoder = engine.decoder;
-  ReaderState& reader = engine.reader;
-  const bool afterSs2 = decoder.detectedCode == kCodeEuc && reader.heldByte == kEucSs2;
+  DecoderState& decoder = engine.pass.decoder;
+  ReaderState& reader = engine.pass.reader;
+  const bool afterSs2 = decoder.detectedCode == InputCode::euc && reader.heldByte == kEucSs2;
   reader.heldByte = 0;
-  decoder.byteState = afterSs2 ? 0 : 2;
+  decoder.byteState = afterSs2 ? ByteState::single : ByteState::second;
 }
 
 void setKanaSet(int designation) {
-  int16_t& shift = engine.decoder.jisShift;
+  uint8_t& shift = engine.pass.decoder.jisShift;
   if (designation == kKatakanaDesignation)
     shift |= kKanaSet;
   else
@@ -181,44 +184,44 @@ void setKanaSet(int designation) {
 }
 
 int decodeUndecided(int b, const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
+  DecoderState& decoder = engine.pass.decoder;
   // SO, SI and the designations show a JIS text.
   if (b == kShiftOut || b == kShiftIn) {
-    decoder.detectedCode = kCodeJis;
-    decoder.byteState = 0;
+    decoder.detectedCode = InputCode::jis;
+    decoder.byteState = ByteState::single;
     decoder.jisShift = b == kShiftOut ? kKanaShift : 0;
     return kConsumed;
   }
   if (readKanjiDesignation(b)) {
-    decoder.detectedCode = kCodeJis;
-    decoder.byteState = 2;
+    decoder.detectedCode = InputCode::jis;
+    decoder.byteState = ByteState::second;
     decoder.jisShift = 0;
     syncPrinterKanjiSet(h);
     putLs2(h);
     return kConsumed;
   }
   if (const int designation = readSingleByteDesignation(b)) {
-    decoder.detectedCode = kCodeJis;
-    decoder.byteState = 0;
+    decoder.detectedCode = InputCode::jis;
+    decoder.byteState = ByteState::single;
     decoder.jisShift = designation == kKatakanaDesignation ? kKanaSet : 0;
     syncPrinterRomanSet(h);
     return kConsumed;
   }
-  const int16_t hint = textKanjiCode() == kCodeEuc ? kCodeEuc : kCodeShiftJis;
+  const InputCode hint = textKanjiCode() == InputCode::euc ? InputCode::euc : InputCode::shiftJis;
   const auto c = static_cast<unsigned char>(b);
   for (const DecidingRow& row : kDecidingRows) {
     if (row.hint != hint || !row.matches(c)) continue;
     decoder.detectedCode = row.code;
-    decoder.byteState = 1;
+    decoder.byteState = ByteState::first;
     sendShift(row.shift, h);
     break;
   }
   return b;
 }
 
-// JIS, single-byte mode (byteState 0).
+// JIS, single-byte mode (ByteState::single).
 int decodeJisSingleByte(int b, const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
+  DecoderState& decoder = engine.pass.decoder;
   switch (b) {
     case kShiftOut:
       decoder.jisShift |= kKanaShift;
@@ -226,17 +229,17 @@ int decodeJisSingleByte(int b, const PrinterHandle& h) {
     case kShiftIn:
       // Back from katakana into a kanji run that SO interrupted.
       if (decoder.jisShift & kResumeKanji) {
-        decoder.byteState = 2;
+        decoder.byteState = ByteState::second;
         putLs2(h);
       }
       decoder.jisShift &= ~(kKanaShift | kResumeKanji);
       return kConsumed;
-    case kEsc:
+    case kEscape:
       if (readKanjiDesignation(b)) {
         if (decoder.jisShift & kKanaShift) {
           decoder.jisShift |= kResumeKanji;  // kanji once the katakana shift ends
         } else {
-          decoder.byteState = 2;
+          decoder.byteState = ByteState::second;
           syncPrinterKanjiSet(h);
           putLs2(h);
         }
@@ -258,24 +261,24 @@ int decodeJisSingleByte(int b, const PrinterHandle& h) {
 
 // JIS, double-byte mode between two characters (byteState 2).
 int decodeJisDoubleByte(int b, const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
+  DecoderState& decoder = engine.pass.decoder;
   switch (b) {
     case kShiftOut:
-      decoder.byteState = 0;
+      decoder.byteState = ByteState::single;
       decoder.jisShift |= kKanaShift | kResumeKanji;
       putSi(h);
       return kConsumed;
     case kShiftIn:
       decoder.jisShift &= ~(kKanaShift | kResumeKanji);
       return kConsumed;
-    case kEsc:
+    case kEscape:
       if (readKanjiDesignation(b)) {
         decoder.jisShift &= ~kKanaSet;
         syncPrinterKanjiSet(h);
         return kConsumed;
       }
       if (const int designation = readSingleByteDesignation(b)) {
-        decoder.byteState = 0;
+        decoder.byteState = ByteState::single;
         setKanaSet(designation);
         syncPrinterRomanSet(h);
         putSi(h);
@@ -287,39 +290,40 @@ int decodeJisDoubleByte(int b, const PrinterHandle& h) {
   }
   if (b < kControlLimit) {
     // Any other control byte, a line end above all, ends double-byte mode.
-    decoder.byteState = 0;
+    decoder.byteState = ByteState::single;
     putSi(h);
     return b;
   }
-  decoder.byteState = 1;  // the first byte of the next kanji
+  decoder.byteState = ByteState::first;  // the first byte of the next kanji
   return mapJisKatakana(b);
 }
 
 int decodeJis(int b, const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
+  DecoderState& decoder = engine.pass.decoder;
   switch (decoder.byteState) {
-    case 0:
+    case ByteState::single:
       return decodeJisSingleByte(b, h);
-    case 1:
-      decoder.byteState = 2;
+    case ByteState::first:
+      decoder.byteState = ByteState::second;
       return mapJisKatakana(b);
-    default:
+    case ByteState::second:
       return decodeJisDoubleByte(b, h);
   }
+  return b;
 }
 
 }  // namespace
 
 int decodeInputByte(int b, const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
+  DecoderState& decoder = engine.pass.decoder;
   if (leaveOutControl(b)) return kConsumed;
-  if (b < kControlLimit && decoder.byteState == 1) dropIncompleteCharacter();
+  if (b < kControlLimit && decoder.byteState == ByteState::first) dropIncompleteCharacter();
   switch (decoder.detectedCode) {
-    case 0:
+    case InputCode::undecided:
       return decodeUndecided(b, h);
-    case kCodeJis:
+    case InputCode::jis:
       return decodeJis(b, h);
-    case kCodeEuc:
+    case InputCode::euc:
       return decodeBySteps(kEucSteps, b, h);
     default:
       return decodeBySteps(kShiftJisSteps, b, h);
@@ -327,19 +331,19 @@ int decodeInputByte(int b, const PrinterHandle& h) {
 }
 
 bool readKanjiDesignation(int b) {
-  if (b != kEsc) return false;
+  if (b != kEscape) return false;
   const Designation* d = matchDesignation(kKanjiDesignations);
   if (d == nullptr) return false;
-  engine.decoder.inputKanjiSet = d->value;
+  engine.job.textSets.newJisKanji = d->value != 0;
   return true;
 }
 
 int readSingleByteDesignation(int b) {
-  if (b != kEsc) return kNoDesignation;
+  if (b != kEscape) return kNoDesignation;
   const Designation* d = matchDesignation(kSingleByteDesignations);
   if (d == nullptr) return kNoDesignation;
   if (d->value < 0) return kKatakanaDesignation;
-  engine.decoder.inputRomanSet = d->value;
+  engine.job.textSets.jisRoman = d->value != 0;
   return kRomanDesignation;
 }
 
@@ -353,19 +357,19 @@ bool jisDesignationFollows() {
 }
 
 void syncPrinterKanjiSet(const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
-  if (textKanjiCode() != kCodeJis || decoder.printerKanjiSet == decoder.inputKanjiSet) return;
-  decoder.printerKanjiSet = decoder.inputKanjiSet;
-  printToLine(h, ESC "$*,%1d", decoder.printerKanjiSet ? 2 : 0);
+  JobState& job = engine.job;
+  if (textKanjiCode() != InputCode::jis || job.printerSets.newJisKanji == job.textSets.newJisKanji) return;
+  job.printerSets.newJisKanji = job.textSets.newJisKanji;
+  printToLine(h, ESC "$*,%1d", job.printerSets.newJisKanji ? 2 : 0);
 }
 
 void syncPrinterRomanSet(const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
-  if (textKanjiCode() != kCodeJis || decoder.printerRomanSet == decoder.inputRomanSet) return;
-  decoder.printerRomanSet = decoder.inputRomanSet;
-  printToLine(h, ESC "(%c", decoder.printerRomanSet ? 'J' : 'B');
+  JobState& job = engine.job;
+  if (textKanjiCode() != InputCode::jis || job.printerSets.jisRoman == job.textSets.jisRoman) return;
+  job.printerSets.jisRoman = job.textSets.jisRoman;
+  printToLine(h, ESC "(%c", job.printerSets.jisRoman ? 'J' : 'B');
 }
 
 int mapJisKatakana(int b) {
-  return engine.decoder.jisShift != 0 && b >= 0x21 && b <= 0x7E ? b + 0x80 : b;
+  return engine.pass.decoder.jisShift != 0 && b >= 0x21 && b <= 0x7E ? b + 0x80 : b;
 }

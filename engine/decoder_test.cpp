@@ -32,7 +32,7 @@ void runCases(const std::vector<Case>& cases) {
     SCOPED_TRACE(c.name);
     const std::string out = printText(c.text, c.options);
     EXPECT_EQ(notationOf(bytesOf(c.expect)), notationOf(out));
-    EXPECT_EQ(c.detectedCode, engine.decoder.detectedCode);
+    EXPECT_EQ(c.detectedCode, static_cast<int16_t>(engine.pass.decoder.detectedCode));
   }
 }
 
@@ -107,7 +107,7 @@ TEST(Decoder, DesignationAcrossTheInputBuffer) {
   std::string text(65534, 'x');
   text += "\x1b$B0!\x1b(B";
   const std::string out = printText(text);
-  EXPECT_EQ(kCodeJis, engine.decoder.detectedCode);
+  EXPECT_EQ(InputCode::jis, engine.pass.decoder.detectedCode);
   EXPECT_NE(std::string::npos, out.find(bytesOf({"LS2", "0!", "SI", "CR"})));
   EXPECT_EQ(std::string::npos, out.find('$'));
 }
@@ -140,14 +140,14 @@ TEST_F(Lookahead, MatchesConsumeTheSequence) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.after);
     resetAllState();
-    engine.decoder.inputKanjiSet = 0;
+    engine.job.textSets.newJisKanji = false;
     openInputText(std::string(r.after) + "z");
     EXPECT_EQ(r.kanji, readKanjiDesignation(0x1B));
     if (!r.kanji) {
       EXPECT_EQ(r.single, readSingleByteDesignation(0x1B));
     }
-    EXPECT_EQ(r.kanjiSet, engine.decoder.inputKanjiSet);
-    EXPECT_EQ(r.romanSet, engine.decoder.inputRomanSet);
+    EXPECT_EQ(r.kanjiSet, engine.job.textSets.newJisKanji);
+    EXPECT_EQ(r.romanSet, engine.job.textSets.jisRoman);
     EXPECT_EQ('z', readTextByte()) << "the sequence is consumed";
   }
 }
@@ -155,7 +155,7 @@ TEST_F(Lookahead, MatchesConsumeTheSequence) {
 TEST(Decoder, KatakanaMapping) {
   resetAllState();
   EXPECT_EQ(0x31, mapJisKatakana(0x31));
-  engine.decoder.jisShift = kKanaShift;
+  engine.pass.decoder.jisShift = kKanaShift;
   EXPECT_EQ(0xA1, mapJisKatakana(0x21));
   EXPECT_EQ(0xDF, mapJisKatakana(0x5F));
   EXPECT_EQ(0xFE, mapJisKatakana(0x7E));

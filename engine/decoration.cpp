@@ -4,6 +4,7 @@
 #include "engine/decoration.h"
 
 #include "engine/jis.h"
+#include "engine/line.h"
 #include "engine/placement.h"
 #include "engine/reader.h"
 #include "lips/job_frame.h"
@@ -17,7 +18,7 @@ namespace {
 // the line end switches them off.
 struct Attribute {
   char letter;
-  int16_t DecorationState::*state;
+  bool DecorationState::*state;
   bool isPrivate;
   int on;
   int off;
@@ -36,7 +37,7 @@ constexpr Attribute kAttributes[] = {
 constexpr int kScaleNormal = 100;
 struct Scale {
   char letter;
-  int16_t DecorationState::*state;
+  bool DecorationState::*state;
   int height;
   int width;
 };
@@ -53,7 +54,7 @@ constexpr int kDoubleUnderline = 21;
 constexpr int kUnderline = 4;
 constexpr int kNoUnderline = 24;
 
-void toggle(int16_t& state) { state = state ? 0 : 1; }
+void toggle(bool& state) { state = !state; }
 
 void sendAttribute(const Attribute& a, bool on, const PrinterHandle& h) {
   const int parameter = on ? a.on : a.off;
@@ -65,21 +66,21 @@ void sendAttribute(const Attribute& a, bool on, const PrinterHandle& h) {
 
 // One command for both underlines: double wins over single.
 void sendUnderline(const PrinterHandle& h) {
-  const DecorationState& d = settings.decoration;
+  const DecorationState& d = engine.pass.decoration;
   printToLine(h, ESC "[%dm", d.doubleUnderline ? kDoubleUnderline : d.underline ? kUnderline : kNoUnderline);
 }
 
 // Bold on or off for the single-byte and the double-byte set.
-void sendBold(int bold, const PrinterHandle& h) {
-  setEmphasis(h, true, bold);
+void sendBold(bool bold, const PrinterHandle& h) {
+  putLineCommand(h, emphasis(bold));
   putLs2(h);
-  setEmphasis(h, true, bold);
+  putLineCommand(h, emphasis(bold));
   putSi(h);
 }
 
 // Up by half a character size for t, or back down by as much, in dots.
 void moveRaised(bool up, const PrinterHandle& h) {
-  selectDotUnit(h, true);
+  putLineCommand(h, dotUnit());
   printToLine(h, ESC "[11h");
   printToLine(h, ESC "[%d%c", geometry.letterDots / 2, up ? 'k' : 'e');
 }
@@ -97,11 +98,11 @@ void endCell(const PrinterHandle& h) { printToLine(h, ESC "[%d S ", settings.ver
 
 // Places a character of a cell without a wrap test of its own: the cell was
 // tested as a whole (breakLineBeforeCell). A line never wraps before a
-// second byte (byteState 2).
+// second byte (ByteState::second).
 void placeInCell(int c, const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
-  const int16_t byteState = decoder.byteState;
-  decoder.byteState = 2;
+  DecoderState& decoder = engine.pass.decoder;
+  const ByteState byteState = decoder.byteState;
+  decoder.byteState = ByteState::second;
   placeByte(c, h);
   decoder.byteState = byteState;
 }
@@ -120,7 +121,7 @@ void setAlone(int c, const PrinterHandle& h) {
   breakLineBeforeCell(c, h);
   beginCell(1, h);
   placeInCell(c, h);
-  int16_t& lineWidth = engine.placement.lineWidth;
+  int16_t& lineWidth = engine.pass.placement.lineWidth;
   if (lineWidth < INT16_MAX) ++lineWidth;
   endCell(h);
 }
@@ -149,22 +150,22 @@ int applyDecoration(int b, const PrinterHandle& h) {
 }
 
 bool runDecoration(int letter, const PrinterHandle& h) {
-  DecorationState& d = settings.decoration;
+  DecorationState& d = engine.pass.decoration;
   for (const Attribute& a : kAttributes) {
     if (a.letter != letter) continue;
     toggle(d.*a.state);
-    sendAttribute(a, d.*a.state != 0, h);
+    sendAttribute(a, d.*a.state, h);
     return true;
   }
   for (const Scale& s : kScales) {
     if (s.letter != letter) continue;
-    int16_t& state = d.*s.state;
+    bool& state = d.*s.state;
     toggle(state);
     if (state)
       setCharScale(s.height, s.width, h);
     else
       setCharScale(kScaleNormal, kScaleNormal, h);
-    if (letter == 't') moveRaised(state != 0, h);
+    if (letter == 't') moveRaised(state, h);
     return true;
   }
   switch (letter) {
@@ -181,19 +182,19 @@ bool runDecoration(int letter, const PrinterHandle& h) {
       sendBold(d.bold, h);
       return true;
     case 'c':
-      d.centerLine = 1;
+      d.centerLine = true;
       return true;
     case 'r':
-      d.rightAlignLine = 1;
+      d.rightAlignLine = true;
       return true;
     case 'h':
-      d.nextLineFeed = 1;  // half a line
+      d.nextLineFeed = LineFeed::half;
       return true;
     case 'z':
-      d.nextLineFeed = 2;  // none: the next line overprints this one
+      d.nextLineFeed = LineFeed::none;
       return true;
     case 'k':
-      if (settings.vertical) d.horizontalPairPending = 1;
+      if (settings.vertical) d.horizontalPairPending = true;
       return true;
     default:
       return false;
@@ -214,7 +215,7 @@ void setCharScale(int heightPercent, int widthPercent, const PrinterHandle& h) {
 }
 
 void endDecorationsAtLineEnd(const PrinterHandle& h) {
-  DecorationState& d = settings.decoration;
+  DecorationState& d = engine.pass.decoration;
   if (d.wide || d.tall || d.doubleSize || d.raised || d.halfSize) setCharScale(kScaleNormal, kScaleNormal, h);
   if (d.raised) moveRaised(false, h);
   if (d.underline || d.doubleUnderline) printToLine(h, ESC "[%dm", kNoUnderline);
@@ -222,23 +223,49 @@ void endDecorationsAtLineEnd(const PrinterHandle& h) {
   for (const Attribute& a : kAttributes)
     if (d.*a.state) sendAttribute(a, false, h);
 
-  d.underline = d.doubleUnderline = d.bold = 0;
-  d.blink = d.reverse = d.attributeI = d.attributeO = d.attributeP = d.attributeQ = 0;
-  d.wide = d.tall = d.doubleSize = d.halfSize = d.raised = 0;
-  d.horizontalPairPending = 0;
-  d.commandLetter = 0;
+  d.underline = d.doubleUnderline = d.bold = false;
+  d.blink = d.reverse = d.attributeI = d.attributeO = d.attributeP = d.attributeQ = false;
+  d.wide = d.tall = d.doubleSize = d.halfSize = d.raised = false;
+  d.horizontalPairPending = false;
+  engine.pass.reader.commandLetter = ReaderState::kNoCommand;
+}
+
+DecorationState decorationTogglesOf(const DecorationState& d) {
+  DecorationState toggles = d;
+  toggles.centerLine = toggles.rightAlignLine = false;
+  toggles.nextLineFeed = LineFeed::full;
+  toggles.horizontalPairPending = false;
+  return toggles;
+}
+
+void returnToDecorations(const DecorationState& keep, const PrinterHandle& h) {
+  if (decorationTogglesOf(keep) == DecorationState{}) {
+    endDecorationsAtLineEnd(h);
+    return;
+  }
+  // Each toggle that differs is switched once more, in the order of the
+  // line end: the sizes, the underlines, bold, the attributes.
+  DecorationState& d = engine.pass.decoration;
+  for (const Scale& s : kScales)
+    if (d.*s.state != keep.*s.state) runDecoration(s.letter, h);
+  if (d.underline != keep.underline) runDecoration('u', h);
+  if (d.doubleUnderline != keep.doubleUnderline) runDecoration('d', h);
+  if (d.bold != keep.bold) runDecoration('f', h);
+  for (const Attribute& a : kAttributes)
+    if (d.*a.state != keep.*a.state) runDecoration(a.letter, h);
+  engine.pass.reader.commandLetter = ReaderState::kNoCommand;
 }
 
 int composeHorizontalPair(int b, const PrinterHandle& h) {
-  ReaderState& reader = engine.reader;
-  DecoderState& decoder = engine.decoder;
-  DecorationState& d = settings.decoration;
-  const bool doubleByte = decoder.byteState == 1;
+  ReaderState& reader = engine.pass.reader;
+  DecoderState& decoder = engine.pass.decoder;
+  DecorationState& d = engine.pass.decoration;
+  const bool doubleByte = decoder.byteState == ByteState::first;
   if (reader.heldByte == 0) {
     // A double-byte character fills its cell already. (A NUL cannot be
     // held: a held byte of 0 is none.)
     if (doubleByte || b == 0) {
-      d.horizontalPairPending = 0;
+      d.horizontalPairPending = false;
       return b;
     }
     reader.heldByte = static_cast<int16_t>(b);
@@ -246,7 +273,7 @@ int composeHorizontalPair(int b, const PrinterHandle& h) {
   }
   const int held = reader.heldByte;
   reader.heldByte = 0;
-  d.horizontalPairPending = 0;
+  d.horizontalPairPending = false;
   if (!doubleByte) {
     setPair(held, b, h);
     return kConsumed;
@@ -255,25 +282,25 @@ int composeHorizontalPair(int b, const PrinterHandle& h) {
   // of its own, in single-byte mode, before the LS2 that the decoder has
   // just sent for b (none before an EUC half-width katakana). Should that
   // LS2 have gone out with a full line already, SI undoes it.
-  const bool shifted = !(decoder.detectedCode == kCodeEuc && b == kEucSs2);
+  const bool shifted = !(decoder.detectedCode == InputCode::euc && b == kEucSs2);
   if (shifted && !takeBackLs2()) putSi(h);
-  decoder.byteState = 0;
+  decoder.byteState = ByteState::single;
   setAlone(held, h);
-  decoder.byteState = 1;
+  decoder.byteState = ByteState::first;
   if (shifted) putLs2(h);
   return b;
 }
 
 void finishHorizontalPair(int held, const PrinterHandle& h) {
-  settings.decoration.horizontalPairPending = 0;
+  engine.pass.decoration.horizontalPairPending = false;
   setAlone(held, h);
 }
 
 void setHeldPairCharacterAlone(const PrinterHandle& h) {
-  ReaderState& reader = engine.reader;
+  ReaderState& reader = engine.pass.reader;
   const int held = reader.heldByte;
   // The prefix itself is never a pair's character: it is held as the prefix.
-  if (!settings.decoration.horizontalPairPending || held == 0 || held == settings.commandPrefix) return;
+  if (!engine.pass.decoration.horizontalPairPending || held == 0 || held == settings.commandPrefix) return;
   reader.heldByte = 0;
   finishHorizontalPair(held, h);
 }

@@ -3,7 +3,7 @@
 // (the end of every decoration at a line end, horizontal pairs in vertical
 // writing).
 //
-// The letters, with the prefix written \ (state in settings.decoration):
+// The letters, with the prefix written \ (state in engine.pass.decoration):
 //   \u \d      underline, double underline: "ESC[4m", "ESC[21m", off "ESC[24m"
 //   \f         bold, for the single-byte and the double-byte set
 //   \a \x      "ESC[5m" / "ESC[25m", "ESC[7m" / "ESC[27m"
@@ -21,6 +21,7 @@
 // likewise \w in horizontal and \l in vertical writing (at most one more).
 #pragma once
 
+#include "engine/engine_state.h"
 #include "lips/printer_channel.h"
 
 // The byte b that follows the prefix. Returns kConsumed when b was markup
@@ -41,6 +42,16 @@ void setCharScale(int heightPercent, int widthPercent, const PrinterHandle& h);
 // dealt with: switches off every decoration still on, in a fixed order, and
 // clears the toggles, a pending horizontal pair and an open in-text command.
 void endDecorationsAtLineEnd(const PrinterHandle& h);
+
+// The toggles of d (switches that last to the line end), without the marks
+// that belong to the line they were set in (centre, right-align, the next
+// line feed, a pending horizontal pair).
+DecorationState decorationTogglesOf(const DecorationState& d);
+
+// At the end of a header or footer line: switches what was switched in it
+// back to the toggles of keep, the text's. With none of keep's on, this is
+// endDecorationsAtLineEnd.
+void returnToDecorations(const DecorationState& keep, const PrinterHandle& h);
 
 // While a horizontal pair is pending, for each byte that reaches the
 // prefix step of the composer (never a line end). Returns kConsumed, or the

@@ -136,7 +136,7 @@ TEST(Decoration, LineFeedsCountOnThePage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     printText(c.text, "-C \\");
-    EXPECT_EQ(c.lineCount, engine.page.lineCount);
+    EXPECT_EQ(c.lineCount, engine.pass.page.lineCount);
   }
 }
 
@@ -197,7 +197,7 @@ class DecorationToggles : public FreshState {};
 TEST_F(DecorationToggles, EachLetterItsState) {
   struct Case {
     char letter;
-    int16_t DecorationState::*state;
+    bool DecorationState::*state;
   };
   const Case cases[] = {
       {'u', &DecorationState::underline}, {'d', &DecorationState::doubleUnderline}, {'f', &DecorationState::bold},
@@ -211,12 +211,12 @@ TEST_F(DecorationToggles, EachLetterItsState) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letter);
     ASSERT_TRUE(runDecoration(c.letter, h));
-    EXPECT_EQ(1, settings.decoration.*c.state);
+    EXPECT_TRUE(engine.pass.decoration.*c.state);
     ASSERT_TRUE(runDecoration(c.letter, h));
-    EXPECT_EQ(0, settings.decoration.*c.state) << "the second one switches it off";
+    EXPECT_FALSE(engine.pass.decoration.*c.state) << "the second one switches it off";
     ASSERT_TRUE(runDecoration(c.letter, h));
     endDecorationsAtLineEnd(h);
-    EXPECT_EQ(0, settings.decoration.*c.state) << "the line end switches it off";
+    EXPECT_FALSE(engine.pass.decoration.*c.state) << "the line end switches it off";
   }
 }
 
@@ -224,17 +224,17 @@ TEST_F(DecorationToggles, MarksAndOtherLetters) {
   std::string out;
   const PrinterHandle h = memoryHandle(out);
   for (const char letter : {'c', 'r', 'z', 'k'}) EXPECT_TRUE(runDecoration(letter, h)) << letter;
-  const DecorationState& d = settings.decoration;
-  EXPECT_EQ(1, d.centerLine);
-  EXPECT_EQ(1, d.rightAlignLine);
-  EXPECT_EQ(2, d.nextLineFeed);
-  EXPECT_EQ(0, d.horizontalPairPending) << "no pairs in horizontal writing";
+  const DecorationState& d = engine.pass.decoration;
+  EXPECT_TRUE(d.centerLine);
+  EXPECT_TRUE(d.rightAlignLine);
+  EXPECT_EQ(LineFeed::none, d.nextLineFeed);
+  EXPECT_FALSE(d.horizontalPairPending) << "no pairs in horizontal writing";
   settings.vertical = 4;
   runDecoration('k', h);
-  EXPECT_EQ(1, d.horizontalPairPending);
+  EXPECT_TRUE(d.horizontalPairPending);
   endDecorationsAtLineEnd(h);
-  EXPECT_EQ(0, d.horizontalPairPending);
-  EXPECT_EQ(1, d.centerLine) << "consumed by the flush of the line, not here";
+  EXPECT_FALSE(d.horizontalPairPending);
+  EXPECT_TRUE(d.centerLine) << "consumed by the flush of the line, not here";
   EXPECT_EQ("", out) << "marks send nothing";
   for (const char other : {'e', 'g', 'U', '1', ' '}) EXPECT_FALSE(runDecoration(other, h)) << other;
 }

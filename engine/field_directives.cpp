@@ -7,7 +7,7 @@
 #include "engine/decoration.h"
 #include "engine/jis.h"
 #include "engine/placement.h"
-#include "engine/utf8_input.h"
+#include "platform/sjis_text.h"
 #include "platform/clock.h"
 #include "settings/settings.h"
 
@@ -36,19 +36,19 @@ bool kanjiNumbers() { return settings.vertical != 0 && settings.kanjiNumerals !=
 void beginKanji(const PrinterHandle& h) { putLs2(h); }
 void endKanji(const PrinterHandle& h) {
   putSi(h);
-  engine.decoder.byteState = 0;
+  engine.pass.decoder.byteState = ByteState::single;
 }
 
 // Places the JIS character at pair (row and cell byte) as a double-byte
 // character.
 void placeJisCharacter(const char* pair, const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
+  DecoderState& decoder = engine.pass.decoder;
   const auto row = static_cast<unsigned char>(pair[0]);
   const auto cell = static_cast<unsigned char>(pair[1]);
-  decoder.byteState = 1;
-  engine.placement.pairSecondByte = cell;
+  decoder.byteState = ByteState::first;
+  engine.pass.placement.pairSecondByte = cell;
   placeByte(row, h);
-  decoder.byteState = 2;
+  decoder.byteState = ByteState::second;
   placeByte(cell, h);
 }
 
@@ -75,14 +75,14 @@ void placeNumber(int32_t value, NumberStyle style, const PrinterHandle& h) {
 // double-byte characters between the shifts, half-width katakana as single
 // bytes, and the geta mark for the rest.
 void placeName(const std::string& name, const PrinterHandle& h) {
-  const std::string sjis = sjisFromUtf8Text(name);
+  const std::string sjis = sjisFromUtf8(name, SjisTarget::printer);
   bool inKanji = false;
   for (size_t i = 0; i < sjis.size(); ++i) {
     const auto b = static_cast<unsigned char>(sjis[i]);
     if (isSjisLeadByte(b) && i + 1 < sjis.size()) {
       if (!inKanji) beginKanji(h);
       inKanji = true;
-      const JisPair pair = toJisPair(kCodeShiftJis, b, static_cast<unsigned char>(sjis[++i]));
+      const JisPair pair = toJisPair(InputCode::shiftJis, b, static_cast<unsigned char>(sjis[++i]));
       const char jis[2] = {static_cast<char>(pair.row), static_cast<char>(pair.cell)};
       placeJisCharacter(jis, h);
       continue;
@@ -110,25 +110,25 @@ void placeFileTime(const PrinterHandle& h) {
 }  // namespace
 
 int composeFieldByte(int b, const PrinterHandle& h) {
-  ReaderState& reader = engine.reader;
-  const int16_t byteState = engine.decoder.byteState;
+  ReaderState& reader = engine.pass.reader;
+  const ByteState byteState = engine.pass.decoder.byteState;
   // A held '%' is the directive's; a held first byte of a JIS character
-  // that happens to be '%' is followed by its second byte (byteState 2).
-  if (reader.heldByte == kDirective && byteState != 2) {
+  // that happens to be '%' is followed by its second byte (ByteState::second).
+  if (reader.heldByte == kDirective && byteState != ByteState::second) {
     reader.heldByte = 0;
     return expandFieldDirective(b, h);
   }
-  if (byteState == 0 && b == kDirective) {
+  if (byteState == ByteState::single && b == kDirective) {
     setHeldPairCharacterAlone(h);  // the '%' takes the held byte's place
     reader.heldByte = static_cast<int16_t>(b);
     return kConsumed;
   }
-  if (byteState == 0 && b == kFieldSeparator) return kFieldMarker;
+  if (byteState == ByteState::single && b == kFieldSeparator) return kFieldMarker;
   return b;
 }
 
 int expandFieldDirective(int letter, const PrinterHandle& h) {
-  const std::tm& t = engine.job.printTime;
+  const std::tm& t = engine.pass.printTime;
   const int32_t year = 1900 + t.tm_year;
   const int month = t.tm_mon % 12;
   const int weekday = t.tm_wday % 7;
@@ -150,7 +150,7 @@ int expandFieldDirective(int letter, const PrinterHandle& h) {
     case 'f': placeName(engine.file.inputFileName, h); break;
     case 'F': placeName(engine.file.inputDirectory, h); break;
     case 't': placeFileTime(h); break;
-    case 'p': placeNumber(engine.page.pageIndex + firstPage, NumberStyle::plain, h); break;
+    case 'p': placeNumber(engine.pass.page.pageIndex + firstPage, NumberStyle::plain, h); break;
     case 'P': placeNumber(engine.job.totalPages + firstPage, NumberStyle::plain, h); break;
     default: return letter;
   }

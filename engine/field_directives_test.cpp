@@ -262,9 +262,9 @@ TEST(KanjiDigit, EveryDigit) {
     resetAllState();
     std::string out;
     placeKanjiDigit(n, memoryHandle(out));
-    const LineState& line = engine.line;
+    const LineState& line = engine.pass.line;
     EXPECT_EQ(jis[n % 10], std::string(reinterpret_cast<const char*>(line.lineBuffer), line.lineBufferCount));
-    EXPECT_EQ(2, engine.placement.lineWidth);
+    EXPECT_EQ(2, engine.pass.placement.lineWidth);
   }
 }
 

@@ -2,10 +2,10 @@
 
 #include "engine/code_guess.h"
 #include "engine/engine_state.h"
-#include "engine/text_controls.h"
 #include "platform/error_exit.h"
 #include "platform/paths.h"
 #include "platform/sjis_text.h"
+#include "platform/utf8.h"
 #include "settings/settings.h"
 
 TextInput inputFile;
@@ -24,12 +24,14 @@ void convertNameCase(std::string& name, bool upper, bool lower) {
   }
 }
 
-int16_t textKanjiCode() { return settings.kanjiCode == kCodeAuto ? engine.file.decidedCode : settings.kanjiCode; }
+InputCode textKanjiCode() {
+  const auto chosen = static_cast<InputCode>(settings.kanjiCode);
+  return chosen == InputCode::automatic ? engine.file.decidedCode : chosen;
+}
 
 void startInputText() {
-  textControls.leftOut = 0;  // every pass reads the whole text again
-  engine.file.utf8 = textKanjiCode() == kCodeUtf8;
-  if (engine.file.utf8) utf8Input.restart(inputFile);
+  engine.pass.utf8 = textKanjiCode() == InputCode::utf8;
+  if (engine.pass.utf8) utf8Input.restart(inputFile);
 }
 
 void setInputFile(const char* path, TextInput& stream) {

@@ -22,18 +22,17 @@ void setInputFile(const char* path, TextInput& stream);
 
 // The code the current text is read in: settings.kanjiCode, or under auto
 // the code decided for the file.
-int16_t textKanjiCode();
+InputCode textKanjiCode();
 
 // Starts a pass over the text of inputFile, which is at its first byte: a
-// UTF-8 text goes through the UTF-8 layer from here, and the count of
-// controls left out starts at 0.
+// UTF-8 text goes through the UTF-8 layer from here.
 void startInputText();
 
 // The next byte of the input file's text as the decoder reads it, and the
 // giving back of it (bytes in the reverse order of reading).
-inline int readInputByte() { return engine.file.utf8 ? utf8Input.getByte() : inputFile.getByte(); }
+inline int readInputByte() { return engine.pass.utf8 ? utf8Input.getByte() : inputFile.getByte(); }
 inline void pushBackInputByte(int c) {
-  if (engine.file.utf8)
+  if (engine.pass.utf8)
     utf8Input.pushBack(c);
   else
     inputFile.pushBack(c);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/sjis_text.h"  // isSjisLeadByte, isHalfWidthKatakana
+#include "settings/settings.h"
 
 // EUC: both bytes of a kanji are 0xA1..0xFE; SS2 (0x8E) announces a
 // half-width katakana.
@@ -20,11 +21,11 @@ struct JisPair {
   unsigned char cell;
 };
 
-// Converts the two bytes of a character in the given detected code (1 Shift
-// JIS, 3 EUC; JIS and undecided bytes are JIS already). The pair is not
+// Converts the two bytes of a character in the given detected code (Shift
+// JIS or EUC; JIS and undecided bytes are JIS already). The pair is not
 // checked: any two bytes are converted by the same arithmetic.
-constexpr JisPair toJisPair(int detectedCode, unsigned char first, unsigned char second) {
-  if (detectedCode == 1) {
+constexpr JisPair toJisPair(InputCode code, unsigned char first, unsigned char second) {
+  if (code == InputCode::shiftJis) {
     int row = first <= 0x9F ? 2 * first - 0xE1 : 2 * first - 0x161;
     int cell;
     if (second >= 0x9F) {
@@ -35,6 +36,6 @@ constexpr JisPair toJisPair(int detectedCode, unsigned char first, unsigned char
     }
     return {static_cast<unsigned char>(row), static_cast<unsigned char>(cell)};
   }
-  if (detectedCode == 3) return {static_cast<unsigned char>(first & 0x7F), static_cast<unsigned char>(second & 0x7F)};
+  if (code == InputCode::euc) return {static_cast<unsigned char>(first & 0x7F), static_cast<unsigned char>(second & 0x7F)};
   return {first, second};
 }

@@ -26,7 +26,7 @@ TEST(ToJisPair, ShiftJisEucAndJis) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " " << std::hex << int(c.first) << " " << int(c.second));
-    JisPair p = toJisPair(c.code, c.first, c.second);
+    JisPair p = toJisPair(static_cast<InputCode>(c.code), c.first, c.second);
     EXPECT_EQ(c.row, p.row);
     EXPECT_EQ(c.cell, p.cell);
   }

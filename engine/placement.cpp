@@ -7,7 +7,9 @@
 #include "engine/jis.h"
 #include "engine/keisen.h"
 #include "engine/kinsoku.h"
+#include "engine/line.h"
 #include "engine/text_controls.h"
+#include "platform/utf8.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
 
@@ -19,12 +21,6 @@ constexpr int16_t kMaxLineWidth = INT16_MAX;
 constexpr unsigned char kFullWidthSpace = 0x21;
 constexpr JisPair kGetaMark = {0x22, 0x2E};  // 〓, for what has no code
 
-// Kinds and directions of rule strokes, as the printer numbers them.
-constexpr int kStrokeThroughVertical = 1;    // up and down through the cell
-constexpr int kStrokeThroughHorizontal = 3;  // left and right through the cell
-constexpr int kStrokeArm = 4;                // from the centre in one direction
-constexpr int kDirectionVertical = 7;
-constexpr int kDirectionHorizontal = 5;
 // An arm's direction: 2 × arm + 1 (1 up, 3 left, 5 right, 7 down).
 constexpr int armDirection(int arm) { return 2 * arm + 1; }
 
@@ -58,15 +54,15 @@ constexpr KinsokuTables makeKinsokuTables() {
 }
 constexpr KinsokuTables kKinsoku = makeKinsokuTables();
 
-KinsokuClass kinsokuClass(int16_t byteState, unsigned char b, unsigned char cell) {
-  if (byteState == 0) return static_cast<KinsokuClass>(kKinsoku.single[b]);
+KinsokuClass kinsokuClass(ByteState byteState, unsigned char b, unsigned char cell) {
+  if (byteState == ByteState::single) return static_cast<KinsokuClass>(kKinsoku.single[b]);
   if (b != kKinsokuRow || cell >= 0x80) return kFree;
   return static_cast<KinsokuClass>(kKinsoku.rowCell[cell]);
 }
 
 // 1 when a doubling decoration gives every placed byte one more column.
 int extraColumn() {
-  const DecorationState& d = settings.decoration;
+  const DecorationState& d = engine.pass.decoration;
   const bool horizontal = settings.vertical == 0;
   return d.doubleSize || (d.wide && horizontal) || (d.tall && !horizontal) ? 1 : 0;
 }
@@ -81,7 +77,7 @@ void joinKeisen(JisPair pair, const PrinterHandle& h) {
   int* width = arms.width;  // 0 up, 1 left, 2 right, 3 down
   // The space is tested for the wrap; no earlier character's cell may make
   // it look like a closing mark.
-  engine.placement.pairSecondByte = kFullWidthSpace;
+  engine.pass.placement.pairSecondByte = kFullWidthSpace;
   breakLineIfNeeded(kFullWidthSpace, h);
   if (width[0] != 0 && width[0] == width[3]) {
     drawRuleSegment(kStrokeThroughVertical, kDirectionVertical, width[0], style, h);
@@ -100,52 +96,33 @@ void joinKeisen(JisPair pair, const PrinterHandle& h) {
 // double-byte mode) and the next one starts with LS2.
 void wrapLine(bool doubleByte, const PrinterHandle& h) {
   if (doubleByte) leaveDoubleByteMode(h);
-  putLineByte('\r', h);
-  engine.placement.lineWidth = 0;
-  ++engine.page.lineCount;
+  putLineByte(kReturn, h);
+  engine.pass.placement.lineWidth = 0;
+  ++engine.pass.placement.wraps;
+  ++engine.pass.page.lineCount;
   lineFeed(h);
   if (doubleByte) putLs2(h);
 }
 
 }  // namespace
 
-void putLs2(const PrinterHandle& h) {
-  putLineByte(0x1B, h);
-  putLineByte('n', h);
-}
-
-void putSi(const PrinterHandle& h) { putLineByte(kShiftIn, h); }
-
-void leaveDoubleByteMode(const PrinterHandle& h) {
-  if (engine.line.lineBufferCount > 2 && takeBackLs2()) return;
-  putSi(h);
-}
-
-bool takeBackLs2() {
-  LineState& line = engine.line;
-  const int count = line.lineBufferCount;
-  if (count < 2 || line.lineBuffer[count - 2] != 0x1B || line.lineBuffer[count - 1] != 'n') return false;
-  line.lineBufferCount = static_cast<int16_t>(count - 2);
-  return true;
-}
-
 void placeComposedByte(int b, const PrinterHandle& h) {
-  DecoderState& decoder = engine.decoder;
-  ReaderState& reader = engine.reader;
-  if (decoder.byteState == 0) {
+  DecoderState& decoder = engine.pass.decoder;
+  ReaderState& reader = engine.pass.reader;
+  if (decoder.byteState == ByteState::single) {
     reader.heldByte = 0;
     if (!leaveOutSingleByteControl(b)) placeByte(b, h);
     return;
   }
-  if (decoder.byteState == 1) {
+  if (decoder.byteState == ByteState::first) {
     reader.heldByte = static_cast<int16_t>(b);
     return;
   }
   const auto first = static_cast<unsigned char>(reader.heldByte);
-  if (decoder.detectedCode == kCodeEuc && first == kEucSs2) {
+  if (decoder.detectedCode == InputCode::euc && first == kEucSs2) {
     // An EUC half-width katakana: one single-byte character.
     reader.heldByte = 0;
-    decoder.byteState = 0;
+    decoder.byteState = ByteState::single;
     if (!leaveOutSingleByteControl(b)) placeByte(b, h);
     return;
   }
@@ -155,15 +132,15 @@ void placeComposedByte(int b, const PrinterHandle& h) {
   // control bytes in double-byte mode; 0x90 opens a device control string
   // that swallows the text after it. They print as the geta mark instead.
   if (!isJisByte(pair.row) || !isJisByte(pair.cell)) pair = kGetaMark;
-  decoder.byteState = 1;
+  decoder.byteState = ByteState::first;
   if (settings.keisenJoin && isKeisenCode(pair.row, pair.cell)) {
     joinKeisen(pair, h);
     pair = {kFullWidthSpace, kFullWidthSpace};
   }
-  engine.placement.pairSecondByte = pair.cell;
+  engine.pass.placement.pairSecondByte = pair.cell;
   placeByte(pair.row, h);
   reader.heldByte = 0;
-  decoder.byteState = 2;
+  decoder.byteState = ByteState::second;
   placeByte(pair.cell, h);
 }
 
@@ -205,16 +182,9 @@ struct Utf8Characters {
       if (c >= 0x20 && c <= 0x7E) return {PlainCharacter::single, c, 0, 1};
       return {};
     }
-    std::uint16_t code = 0;
-    int length = 0;
-    if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < available && (in[i + 1] & 0xC0) == 0x80 &&
-        (in[i + 2] & 0xC0) == 0x80) {
-      code = table[(c & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F)];
-      length = 3;
-    } else if (c >= 0xC2 && c <= 0xDF && i + 1 < available && (in[i + 1] & 0xC0) == 0x80) {
-      code = table[(c & 0x1F) << 6 | (in[i + 1] & 0x3F)];
-      length = 2;
-    }
+    int length;
+    const char32_t u = decodeUtf8(in + i, available - i, &length);
+    const std::uint16_t code = u < 0x10000 ? table[u] : 0;  // kInvalidUtf8 too
     if (code == 0) return {};
     if (code <= 0xFF) return {PlainCharacter::single, static_cast<unsigned char>(code), 0, length};
     return {PlainCharacter::jisPair, static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF),
@@ -236,32 +206,33 @@ unsigned char lastTrail(const PlainCharacter& ch) {
 // how many input bytes it placed.
 template <class Characters>
 size_t placePlainCharacters(const unsigned char* in, size_t available, Characters next) {
-  DecoderState& decoder = engine.decoder;
-  ReaderState& reader = engine.reader;
-  PlacementState& placement = engine.placement;
-  LineState& line = engine.line;
+  PassState& pass = engine.pass;
+  DecoderState& decoder = pass.decoder;
+  ReaderState& reader = pass.reader;
+  PlacementState& placement = pass.placement;
+  LineState& line = pass.line;
   // The bytes go straight into the line buffer, which never fills here (a
   // full buffer flushes the line), and never after an ESC (a K, L or M after
   // it would end the line).
   unsigned char* const out = line.lineBuffer;
   int count = line.lineBufferCount;
-  if (count > 0 && out[count - 1] == 0x1B) return 0;
+  if (count > 0 && out[count - 1] == kEscape) return 0;
   // Below these widths no byte wraps, whatever kinsoku says of it: a closing
   // mark may take one more cell, an opening mark one cell less.
-  const int limit = geometry.stepColumns - (settings.indentLeft + settings.indentRight);
+  const int limit = geometry.stepColumns - (pass.indentLeft + pass.indentRight);
   const int roomSingle = limit - 1;
   const int roomDouble = limit - 3;
   const int prefix = settings.commandPrefix;
   const int tab = settings.tabWidth > 0 ? settings.tabWidth : 0;
   // Undecided, EUC and Shift JIS text read printable ASCII alike; JIS maps
   // it after SO. Half-width katakana and pairs only in decided Shift JIS.
-  const bool asciiPlain = decoder.detectedCode != kCodeJis;
-  const bool sjis = decoder.detectedCode == kCodeShiftJis;
+  const bool asciiPlain = decoder.detectedCode != InputCode::jis;
+  const bool sjis = decoder.detectedCode == InputCode::shiftJis;
   const bool joinKeisen = settings.keisenJoin != 0;
   // Kept in registers while the loop runs (every store into the buffer could
   // otherwise alias them), and put back at its end.
   int width = placement.lineWidth;
-  int byteState = decoder.byteState;
+  ByteState byteState = decoder.byteState;
   int lastCell = -1;
   PlainCharacter last;
   size_t i = 0;
@@ -269,13 +240,14 @@ size_t placePlainCharacters(const unsigned char* in, size_t available, Character
     const PlainCharacter ch = next(in, i, available);
     if (ch.kind == PlainCharacter::stop) break;
     if (ch.kind == PlainCharacter::tab) {
-      // Spaces up to the next tab stop, at most two tab widths of them.
-      const int most = tab > 0 ? 2 * tab : 1;
+      // Spaces up to the next tab stop: at most one tab width of them, since
+      // no doubling decoration is on and the line does not wrap on the way.
+      const int most = tab > 0 ? tab : 1;
       if (!asciiPlain || prefix == ' ' || width + most >= roomSingle || count + most + 1 >= LineState::kSize) break;
-      if (byteState == 2) {
+      if (byteState == ByteState::second) {
         if (!sjis) break;
         out[count++] = kShiftIn;  // out of double-byte mode
-        byteState = 0;
+        byteState = ByteState::single;
       }
       for (int spaces = 0; spaces == 0 || (spaces < most && width % tab != 0); ++spaces) {
         out[count++] = ' ';
@@ -286,22 +258,22 @@ size_t placePlainCharacters(const unsigned char* in, size_t available, Character
     } else if (ch.kind == PlainCharacter::single) {
       const unsigned char c = ch.first;
       if (!(c <= 0x7E ? asciiPlain : sjis) || c == prefix || width >= roomSingle) break;
-      if (byteState == 2) {
+      if (byteState == ByteState::second) {
         if (!sjis) break;
         out[count++] = kShiftIn;
-        byteState = 0;
+        byteState = ByteState::single;
       }
       out[count++] = c;
       ++width;
     } else {
       if (!sjis || width >= roomDouble) break;
       JisPair pair = ch.kind == PlainCharacter::jisPair ? JisPair{ch.first, ch.second}
-                                                        : toJisPair(kCodeShiftJis, ch.first, ch.second);
+                                                        : toJisPair(InputCode::shiftJis, ch.first, ch.second);
       if (joinKeisen && isKeisenCode(pair.row, pair.cell)) break;
-      if (byteState == 0) {
-        out[count++] = 0x1B;  // LS2: into double-byte mode
-        out[count++] = 'n';
-        byteState = 2;
+      if (byteState == ByteState::single) {
+        out[count++] = kEscape;  // LS2: into double-byte mode
+        out[count++] = kLs2Final;
+        byteState = ByteState::second;
       }
       if (!isJisByte(pair.row) || !isJisByte(pair.cell)) pair = kGetaMark;
       out[count++] = pair.row;
@@ -316,7 +288,7 @@ size_t placePlainCharacters(const unsigned char* in, size_t available, Character
   line.lineBufferCount = static_cast<int16_t>(count);
   placement.lineWidth = static_cast<int16_t>(width);
   if (lastCell >= 0) placement.pairSecondByte = static_cast<int16_t>(lastCell);
-  decoder.byteState = static_cast<int16_t>(byteState);
+  decoder.byteState = byteState;
   reader.previousByte = last.kind == PlainCharacter::single || last.kind == PlainCharacter::tab ? last.first
                                                                                               : lastTrail(last);
   return i;
@@ -325,12 +297,13 @@ size_t placePlainCharacters(const unsigned char* in, size_t available, Character
 }  // namespace
 
 void placePlainRun(const PrinterHandle&) {
-  const DecorationState& d = settings.decoration;
-  if (!engine.placement.plainRuns || d.commandLetter != 0 || d.horizontalPairPending || engine.page.fieldMode || engine.reader.heldByte != 0 ||
-      geometry.stepColumns == 0 || extraColumn() != 0 || engine.decoder.byteState == 1)
+  const PassState& pass = engine.pass;
+  if (pass.reader.commandLetter != ReaderState::kNoCommand || pass.decoration.horizontalPairPending ||
+      pass.page.fieldMode || pass.reader.heldByte != 0 || geometry.stepColumns == 0 || extraColumn() != 0 ||
+      pass.decoder.byteState == ByteState::first)
     return;
   const unsigned char* in = nullptr;
-  if (!engine.file.utf8) {
+  if (!engine.pass.utf8) {
     const size_t available = inputFile.buffered(&in);
     inputFile.skip(placePlainCharacters(in, available, ShiftJisCharacters{}));
     return;
@@ -348,13 +321,13 @@ void placePlainRun(const PrinterHandle&) {
 }
 
 int placeByte(int b, const PrinterHandle& h) {
-  PlacementState& placement = engine.placement;
+  PlacementState& placement = engine.pass.placement;
   if (b >= 0x20) {
     breakLineIfNeeded(b, h);
     const int width = placement.lineWidth + 1 + extraColumn();
     placement.lineWidth = static_cast<int16_t>(width < kMaxLineWidth ? width : kMaxLineWidth);
   }
-  if (b == 0 && engine.page.fieldMode)
+  if (b == 0 && engine.pass.page.fieldMode)
     putFieldMarker(placement.lineWidth, h);
   else
     putLineByte(b, h);
@@ -373,37 +346,37 @@ int placeText(const PrinterHandle& h, const char* format, ...) {
 }
 
 void breakLineIfNeeded(int b, const PrinterHandle& h) {
-  if (engine.page.fieldMode || geometry.stepColumns == 0) return;
+  if (engine.pass.page.fieldMode || geometry.stepColumns == 0) return;
   if (!mustBreakBefore(b)) return;
-  wrapLine(engine.decoder.byteState != 0, h);
+  wrapLine(engine.pass.decoder.byteState != ByteState::single, h);
 }
 
 void breakLineBeforeCell(int b, const PrinterHandle& h) {
-  if (engine.page.fieldMode || geometry.stepColumns == 0) return;
-  DecoderState& decoder = engine.decoder;
-  const int16_t byteState = decoder.byteState;
-  decoder.byteState = 1;
-  engine.placement.pairSecondByte = 0;  // no kinsoku class
+  if (engine.pass.page.fieldMode || geometry.stepColumns == 0) return;
+  DecoderState& decoder = engine.pass.decoder;
+  const ByteState byteState = decoder.byteState;
+  decoder.byteState = ByteState::first;
+  engine.pass.placement.pairSecondByte = 0;  // no kinsoku class
   const bool wrap = mustBreakBefore(b) != 0;
   decoder.byteState = byteState;
   if (wrap) wrapLine(false, h);
 }
 
 int mustBreakBefore(int b) {
-  const int16_t byteState = engine.decoder.byteState;
-  if (byteState == 2) return 0;  // never between the two bytes of a character
-  const int lineWidth = engine.placement.lineWidth;
+  const ByteState byteState = engine.pass.decoder.byteState;
+  if (byteState == ByteState::second) return 0;  // never between the two bytes of a character
+  const int lineWidth = engine.pass.placement.lineWidth;
   // At the start of a line a break would only add an empty line: a step too
   // narrow for anything still takes one character per line.
   if (lineWidth == 0) return 0;
-  int limit = geometry.stepColumns - (settings.indentLeft + settings.indentRight);
-  if (byteState == 1) --limit;  // two columns needed
+  int limit = geometry.stepColumns - (engine.pass.indentLeft + engine.pass.indentRight);
+  if (byteState == ByteState::first) --limit;  // two columns needed
   if (settings.kinsoku) {
     // A closing mark may take one more cell, an opening mark one cell less;
     // a cell is two columns for a double-byte character.
-    const int cell = byteState == 1 ? 2 : 1;
+    const int cell = byteState == ByteState::first ? 2 : 1;
     switch (kinsokuClass(byteState, static_cast<unsigned char>(b),
-                         static_cast<unsigned char>(engine.placement.pairSecondByte))) {
+                         static_cast<unsigned char>(engine.pass.placement.pairSecondByte))) {
       case kNoLineStart: limit += cell; break;
       case kNoLineEnd: limit -= cell; break;
       case kFree: break;
@@ -413,30 +386,29 @@ int mustBreakBefore(int b) {
 }
 
 void lineFeed(const PrinterHandle& h) {
-  DecorationState& marks = settings.decoration;
-  PlacementState& placement = engine.placement;
+  DecorationState& marks = engine.pass.decoration;
+  PlacementState& placement = engine.pass.placement;
   switch (marks.nextLineFeed) {
-    case 1:
-      // Half a line: two of them make one line of the page.
-      if (placement.halfLineState == 1) {
-        placement.halfLineState = 0;
-        --engine.page.lineCount;
+    case LineFeed::half:
+      // Two of them make one line of the page.
+      if (placement.halfLineFed) {
+        placement.halfLineFed = false;
+        --engine.pass.page.lineCount;
       } else {
-        placement.halfLineState = 1;
+        placement.halfLineFed = true;
       }
       printToLine(h, ESC "K");  // partial line forward
       break;
-    case 2:
-      --engine.page.lineCount;  // the next line overprints this one
+    case LineFeed::none:
+      --engine.pass.page.lineCount;  // the next line overprints this one
       break;
-    default:
-      putLineByte('\n', h);
+    case LineFeed::full:
+      putLineByte(kLineFeed, h);
       break;
   }
-  marks.nextLineFeed = 0;
+  marks.nextLineFeed = LineFeed::full;
 }
 
 void drawRuleSegment(int kind, int direction, int width, int style, const PrinterHandle& h) {
-  printToLine(h, ESC "[%d;%d;%d{", width, style, kind);
-  printToLine(h, ESC "[%d}", direction);
+  putLineCommand(h, ruleStrokeCommand(kind, direction, width, style));
 }

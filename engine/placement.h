@@ -4,12 +4,12 @@
 // Columns are half-width cells: a single-byte character takes one, a
 // double-byte character two, and while a doubling decoration is on (double
 // size; wide in horizontal, tall in vertical writing) every byte takes one
-// more. engine.placement.lineWidth counts the columns of the line; it goes
-// back to 0 with every carriage return placed and with every wrap.
+// more. engine.pass.placement.lineWidth counts the columns of the line; it
+// goes back to 0 with every carriage return placed and with every wrap.
 //
-// engine.decoder.byteState says what the byte being placed is: 0 a
-// single-byte character, 1 the first and 2 the second byte of a double-byte
-// character. The first byte is held (engine.reader.heldByte) until the
+// engine.pass.decoder.byteState says what the byte being placed is: a
+// single-byte character, or the first or the second byte of a double-byte
+// character. The first byte is held (engine.pass.reader.heldByte) until the
 // second arrives; the pair then goes out as its JIS row and cell.
 //
 // Before each printable byte the line is wrapped when the byte no longer
@@ -21,23 +21,10 @@
 // place.
 #pragma once
 
-#include "lips/printer_channel.h"
+#include "engine/line.h"
 
 // What a composer step returns when it has consumed its byte.
 inline constexpr int kConsumed = -1;
-
-inline constexpr int kShiftIn = 0x0F;  // SI: the printer's single-byte set
-
-// LS2 (ESC n) into the line: the printer takes the double-byte set.
-void putLs2(const PrinterHandle& h);
-// SI into the line: back to the single-byte set.
-void putSi(const PrinterHandle& h);
-// Ends double-byte mode before a line end: an LS2 that nothing has followed
-// yet is taken off the line again, else SI is put.
-void leaveDoubleByteMode(const PrinterHandle& h);
-// Takes an LS2 that nothing has followed yet off the end of the line.
-// Returns false, changing nothing, when the line does not end in one.
-bool takeBackLs2();
 
 // The placement stage for b, in the byteState the decoder gave it: holds a
 // first byte, converts a completed pair to JIS (joining keisen), places a
@@ -74,13 +61,13 @@ void breakLineIfNeeded(int b, const PrinterHandle& h);
 // are placed after this test without one of their own.
 void breakLineBeforeCell(int b, const PrinterHandle& h);
 
-// 1 when b has to start a new line, else 0. For a first byte (byteState 1)
-// b is the JIS row; the cell is engine.placement.pairSecondByte.
+// 1 when b has to start a new line, else 0. For a first byte (ByteState::first)
+// b is the JIS row; the cell is engine.pass.placement.pairSecondByte.
 int mustBreakBefore(int b);
 
-// The line feed of a line end or a wrap, as settings.decoration.nextLineFeed
-// asks: 0 a full line feed, 1 a half one (two count as one line), 2 none
-// (the next line overprints this one).
+// The line feed of a line end or a wrap, as engine.pass.decoration.nextLineFeed
+// asks: a full line feed, a half one (two count as one line), or none (the
+// next line overprints this one).
 void lineFeed(const PrinterHandle& h);
 
 // One rule stroke from the current print position: width in dots, line

@@ -95,30 +95,31 @@ class PlacementTest : public FreshState {
 
 TEST_F(PlacementTest, LineFeedKinds) {
   parseLine("");
-  PageState& page = engine.page;
-  DecorationState& marks = settings.decoration;
+  PageState& page = engine.pass.page;
+  DecorationState& marks = engine.pass.decoration;
   page.lineCount = 1;
-  marks.nextLineFeed = 1;
+  marks.nextLineFeed = LineFeed::half;
   lineFeed(h);
-  EXPECT_EQ(1, engine.placement.halfLineState);
+  EXPECT_TRUE(engine.pass.placement.halfLineFed);
   EXPECT_EQ(1, page.lineCount);
   page.lineCount = 2;
-  marks.nextLineFeed = 1;
+  marks.nextLineFeed = LineFeed::half;
   lineFeed(h);
-  EXPECT_EQ(0, engine.placement.halfLineState);
+  EXPECT_FALSE(engine.pass.placement.halfLineFed);
   EXPECT_EQ(1, page.lineCount) << "two half line feeds count as one line";
-  marks.nextLineFeed = 2;
+  marks.nextLineFeed = LineFeed::none;
   lineFeed(h);
   EXPECT_EQ(0, page.lineCount) << "the next line overprints this one";
   lineFeed(h);
-  EXPECT_EQ(0, marks.nextLineFeed);
+  EXPECT_EQ(LineFeed::full, marks.nextLineFeed);
   EXPECT_EQ(notationOf(bytesOf({"ESC K", "ESC K", "LF"})), notationOf(out));
 }
 
 TEST_F(PlacementTest, DoublingDecorationsAddAColumn) {
   struct Case {
     const char* name;
-    int16_t vertical, doubleSize, wide, tall;
+    int16_t vertical;
+    bool doubleSize, wide, tall;
     int columns;  // of two bytes
   };
   const Case cases[] = {
@@ -131,12 +132,12 @@ TEST_F(PlacementTest, DoublingDecorationsAddAColumn) {
     resetAllState();
     parseLine("");
     settings.vertical = c.vertical;
-    settings.decoration.doubleSize = c.doubleSize;
-    settings.decoration.wide = c.wide;
-    settings.decoration.tall = c.tall;
+    engine.pass.decoration.doubleSize = c.doubleSize;
+    engine.pass.decoration.wide = c.wide;
+    engine.pass.decoration.tall = c.tall;
     placeByte('a', h);
     placeByte('b', h);
-    EXPECT_EQ(c.columns, engine.placement.lineWidth);
+    EXPECT_EQ(c.columns, engine.pass.placement.lineWidth);
   }
 }
 
@@ -144,22 +145,22 @@ TEST_F(PlacementTest, NulIsAFieldMarkerOnlyInAFieldLine) {
   parseLine("");
   placeText(h, "abc");
   placeByte(0, h);
-  EXPECT_EQ(4, engine.line.lineBufferCount) << "a NUL of the text is one byte";
-  engine.line.lineBufferCount = 0;
-  engine.placement.lineWidth = 0;
-  engine.page.fieldMode = 1;
+  EXPECT_EQ(4, engine.pass.line.lineBufferCount) << "a NUL of the text is one byte";
+  engine.pass.line.lineBufferCount = 0;
+  engine.pass.placement.lineWidth = 0;
+  engine.pass.page.fieldMode = true;
   placeText(h, "abc");
   placeByte(0, h);
-  ASSERT_EQ(6, engine.line.lineBufferCount);
-  EXPECT_EQ(std::string("abc\0\x03\0", 6), std::string(reinterpret_cast<char*>(engine.line.lineBuffer), 6))
+  ASSERT_EQ(6, engine.pass.line.lineBufferCount);
+  EXPECT_EQ(std::string("abc\0\x03\0", 6), std::string(reinterpret_cast<char*>(engine.pass.line.lineBuffer), 6))
       << "NUL, then the width before it: 3 % 255, 3 / 255";
 }
 
 TEST_F(PlacementTest, ColumnsStopAtTheLargestWidth) {
   parseLine("-c 0");
-  engine.placement.lineWidth = INT16_MAX - 1;
+  engine.pass.placement.lineWidth = INT16_MAX - 1;
   placeText(h, "abc");
-  EXPECT_EQ(INT16_MAX, engine.placement.lineWidth);
+  EXPECT_EQ(INT16_MAX, engine.pass.placement.lineWidth);
 }
 
 }  // namespace
@@ -191,7 +192,7 @@ TEST(PlainRun, PlacesWhatTheStagesPlace) {
   for (const auto& [text, options] : cases) {
     SCOPED_TRACE(options);
     const std::string direct = printText(text, options);
-    const std::string staged = printText(text, options, [] { engine.placement.plainRuns = false; });
+    const std::string staged = printText(text, options, {}, TextRoad::stagesOnly);
     EXPECT_EQ(notationOf(staged), notationOf(direct));
   }
 }

@@ -1,11 +1,15 @@
 // Fuzz target: an option set and a text (tests/fuzz_job.h) printed by the
 // job driver twice, against the dry-run handle and into memory. The two
 // runs must end on the same page, step and line: the counting pass that
-// gives headers the total page count is such a dry run.
+// gives headers the total page count is such a dry run. And one pass of the
+// text through the plain run must give the bytes of the same pass through
+// the stages alone: the plain run is only a shortcut.
 #include <string>
 
 #include "engine/engine_state.h"
 #include "engine/input_file.h"
+#include "engine/job.h"
+#include "engine/print_file.h"
 #include "tests/fuzz_job.h"
 #include "tests/fuzz_target.h"
 #include "tests/run_program.h"
@@ -29,9 +33,22 @@ bool printOnce(const FuzzJob& job, const PrinterHandle& h, Reached* reached) {
   if (!fuzzCheck(inputFile.open(textPath().c_str()) == 0, "the text opens")) return false;
   const bool printed = runFuzzJob(h, textPath().c_str());
   inputFile.close();
-  const PageState& page = engine.page;
+  const PageState& page = engine.pass.page;
   *reached = {page.pageIndex, page.stepIndex, page.lineCount, engine.job.totalPages};
   return printed;
+}
+
+// One printing pass of the job's text on the given road, after the job
+// start (not part of the bytes).
+std::string onePass(const FuzzJob& job, TextRoad road) {
+  if (!startFuzzJob(job)) return {};
+  beginJob(dryRunHandle);
+  if (!fuzzCheck(inputFile.open(textPath().c_str()) == 0, "the text opens")) return {};
+  setInputFile(textPath().c_str(), inputFile);
+  std::string bytes;
+  printFile(memoryHandle(bytes), road);
+  inputFile.close();
+  return bytes;
 }
 
 void fuzzPrintFile(const uint8_t* data, size_t size) {
@@ -43,6 +60,8 @@ void fuzzPrintFile(const uint8_t* data, size_t size) {
   std::string bytes;
   if (!printOnce(job, memoryHandle(bytes), &printed)) return;
   fuzzCheck(counted == printed, "the dry run ends on the page, step and line the printing pass ends on");
+  fuzzCheck(onePass(job, TextRoad::plainRuns) == onePass(job, TextRoad::stagesOnly),
+            "the plain run places what the stages place");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input_file.h"
+#include "engine/job.h"
 #include "platform/clock.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
@@ -24,12 +25,10 @@ TEST(PrintFile, PutsBackWhatInTextCommandsChanged) {
   EXPECT_EQ(AUTO, s.lineGap);
   EXPECT_EQ(AUTO, s.columnGap);
   EXPECT_EQ(2, s.tabWidth);
-  EXPECT_EQ(0, s.indentLeft);
-  EXPECT_EQ(0, s.indentRight);
+  EXPECT_EQ(0, engine.pass.indentLeft);
+  EXPECT_EQ(0, engine.pass.indentRight);
   EXPECT_EQ(1, s.kinsoku);
   EXPECT_EQ(1, s.keisenJoin);
-  EXPECT_EQ(0, s.textCommandW);
-  EXPECT_EQ(0, s.textCommandJ);
   EXPECT_EQ(0, s.vertical);
   EXPECT_EQ(kFontMincho, s.font);
   EXPECT_EQ(1, s.commandsEnabled);
@@ -40,19 +39,19 @@ TEST(PrintFile, RestoreClearsIndentsMarksAndAnOpenCommand) {
   resetAllState();
   parseLine("");
   saveTextSettings();
-  settings.indentLeft = 2;
-  settings.decoration.underline = 1;
-  settings.decoration.centerLine = 1;
-  settings.decoration.nextLineFeed = 2;
-  settings.decoration.horizontalPairPending = 1;
-  settings.decoration.commandLetter = 'z';
+  engine.pass.indentLeft = 2;
+  engine.pass.decoration.underline = true;
+  engine.pass.decoration.centerLine = true;
+  engine.pass.decoration.nextLineFeed = LineFeed::none;
+  engine.pass.decoration.horizontalPairPending = true;
+  engine.pass.reader.commandLetter = 'z';
   restoreTextSettings();
-  EXPECT_EQ(0, settings.indentLeft);
-  EXPECT_EQ(0, settings.decoration.underline);
-  EXPECT_EQ(0, settings.decoration.centerLine);
-  EXPECT_EQ(0, settings.decoration.nextLineFeed);
-  EXPECT_EQ(0, settings.decoration.horizontalPairPending);
-  EXPECT_EQ(0, settings.decoration.commandLetter);
+  EXPECT_EQ(0, engine.pass.indentLeft);
+  EXPECT_FALSE(engine.pass.decoration.underline);
+  EXPECT_FALSE(engine.pass.decoration.centerLine);
+  EXPECT_EQ(LineFeed::full, engine.pass.decoration.nextLineFeed);
+  EXPECT_FALSE(engine.pass.decoration.horizontalPairPending);
+  EXPECT_EQ(ReaderState::kNoCommand, engine.pass.reader.commandLetter);
 }
 
 TEST(PrintFile, CountersTellWhereTheTextEnded) {
@@ -73,9 +72,9 @@ TEST(PrintFile, CountersTellWhereTheTextEnded) {
     std::string text;
     for (int i = 0; i < c.lines; ++i) text += "line\n";
     printText(text, c.options);
-    EXPECT_EQ(c.pageIndex, engine.page.pageIndex);
-    EXPECT_EQ(c.stepIndex, engine.page.stepIndex);
-    EXPECT_EQ(c.lineCount, engine.page.lineCount);
+    EXPECT_EQ(c.pageIndex, engine.pass.page.pageIndex);
+    EXPECT_EQ(c.stepIndex, engine.pass.page.stepIndex);
+    EXPECT_EQ(c.lineCount, engine.pass.page.lineCount);
   }
 }
 
@@ -97,11 +96,12 @@ TEST(PrintFile, FooterAfterTheLastLine) {
 TEST(PrintFile, CountingPassKeepsThePrinterSets) {
   resetAllState();
   parseLine("-J j -l 2");
+  beginJob(dryRunHandle);
   openInputText("\x1b$@0!\x1b(B\na\nb\n");
   countPages();
   EXPECT_EQ(1, engine.job.totalPages);
-  EXPECT_EQ(1, engine.decoder.printerKanjiSet) << "new JIS, as the job start designated";
-  EXPECT_EQ(1, engine.decoder.printerRomanSet);
+  EXPECT_TRUE(engine.job.printerSets.newJisKanji) << "new JIS, as the job start designated";
+  EXPECT_TRUE(engine.job.printerSets.jisRoman);
   inputFile.rewind();
   std::string out;
   printFile(memoryHandle(out));
@@ -114,7 +114,7 @@ TEST(PrintFile, TimeOfThePass) {
   fixClock(1000000000);  // 2001-09-09 01:46:40 UTC
   printText("x");
   fixClock(0);
-  const std::tm& t = engine.job.printTime;
+  const std::tm& t = engine.pass.printTime;
   EXPECT_EQ(101, t.tm_year);
   EXPECT_EQ(8, t.tm_mon);
 }

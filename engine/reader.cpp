@@ -7,6 +7,7 @@
 #include "engine/decoder.h"
 #include "engine/decoration.h"
 #include "engine/field_directives.h"
+#include "engine/line.h"
 #include "engine/placement.h"
 #include "engine/text_source.h"
 #include "lips/job_frame.h"
@@ -45,47 +46,47 @@ bool isCommandLetter(int c) { return c > 0 && c < 0x80 && std::strchr(kCommandLe
 // True while the held byte is the prefix: a first byte of a JIS character
 // that happens to be the same byte is held in double-byte mode only.
 bool prefixIsHeld() {
-  const ReaderState& reader = engine.reader;
-  return reader.heldByte != 0 && reader.heldByte == settings.commandPrefix && engine.decoder.byteState != 2;
+  const ReaderState& reader = engine.pass.reader;
+  return reader.heldByte != 0 && reader.heldByte == settings.commandPrefix && engine.pass.decoder.byteState != ByteState::second;
 }
 
 // Places the markup of the open command as text and closes it.
 void abandonTextCommand(const PrinterHandle& h) {
-  DecorationState& marks = settings.decoration;
-  const int letter = marks.commandLetter;
-  marks.commandLetter = 0;
-  engine.reader.heldByte = 0;
-  if (letter == -1)
+  ReaderState& reader = engine.pass.reader;
+  const int letter = reader.commandLetter;
+  reader.commandLetter = ReaderState::kNoCommand;
+  reader.heldByte = 0;
+  if (letter == ReaderState::kCommandBrace)
     placeText(h, "%c{", settings.commandPrefix);
   else
-    placeText(h, "%c{%c%s", settings.commandPrefix, letter, engine.reader.commandArgument);
+    placeText(h, "%c{%c%s", settings.commandPrefix, letter, reader.commandArgument);
 }
 
-// Step 1 of the composer. Returns true when b belongs to the command.
+// The composer's first step, while an in-text command is open. Returns true
+// when b belongs to the command.
 bool collectCommandByte(int b, const PrinterHandle& h) {
-  DecorationState& marks = settings.decoration;
-  ReaderState& reader = engine.reader;
+  ReaderState& reader = engine.pass.reader;
   if (b == '}') {
-    const int letter = marks.commandLetter;
-    marks.commandLetter = 0;
-    if (letter == -1)
+    const int letter = reader.commandLetter;
+    reader.commandLetter = ReaderState::kNoCommand;
+    if (letter == ReaderState::kCommandBrace)
       placeText(h, "%c{}", settings.commandPrefix);  // no letter: text
     else
       runTextCommand(letter, h);
     return true;
   }
-  if (marks.commandLetter == -1) {
+  if (reader.commandLetter == ReaderState::kCommandBrace) {
     if (!isCommandLetter(b)) {
       abandonTextCommand(h);
       return false;
     }
-    marks.commandLetter = static_cast<int16_t>(b);
+    reader.commandLetter = static_cast<int16_t>(b);
     reader.commandArgumentLength = 0;
     reader.commandArgument[0] = '\0';
     return true;
   }
   const int length = reader.commandArgumentLength;
-  if (length >= ReaderState::kArgumentSize - 1 || !argumentAccepts(marks.commandLetter, b, length)) {
+  if (length >= ReaderState::kArgumentSize - 1 || !argumentAccepts(reader.commandLetter, b, length)) {
     abandonTextCommand(h);
     return false;
   }
@@ -98,28 +99,28 @@ bool collectCommandByte(int b, const PrinterHandle& h) {
 // The held byte at a line end or at the end of the text: the one character
 // of a pending horizontal pair, or text (a prefix before a line end prints).
 void releaseHeldByte(const PrinterHandle& h) {
-  ReaderState& reader = engine.reader;
+  ReaderState& reader = engine.pass.reader;
   const int held = reader.heldByte;
   if (held == 0) return;
   reader.heldByte = 0;
-  if (settings.decoration.horizontalPairPending)
+  if (engine.pass.decoration.horizontalPairPending)
     finishHorizontalPair(held, h);
   else
     placeByte(held, h);
 }
 
-// Step 4 of the composer: CR, LF or FF with a prefix character set.
+// The composer's line-end step: CR, LF or FF with a prefix character set.
 void composeLineEnd(int b, const PrinterHandle& h) {
-  engine.decoder.byteState = 0;
+  engine.pass.decoder.byteState = ByteState::single;
   releaseHeldByte(h);
   endDecorationsAtLineEnd(h);
-  if (engine.placement.lineWidth == 0 && engine.line.lineBufferCount > 0) {
+  if (engine.pass.placement.lineWidth == 0 && engine.pass.line.lineBufferCount > 0) {
     // A line of commands only: they go out without a line end of their own.
     // A form feed still ends the page after them.
     flushLine(h);
     if (b != '\f') return;
   }
-  if (b == '\n') {
+  if (b == kLineFeed) {
     lineFeed(h);
     return;
   }
@@ -127,14 +128,25 @@ void composeLineEnd(int b, const PrinterHandle& h) {
 }
 
 // A tab: spaces up to the next multiple of tabWidth, counted from the start
-// of the line as composed. A tab gives at least one space and at most two
-// tab widths of them (the stop may lie past a wrap, and a doubled space from
-// an odd column never meets an even stop); with tabWidth 0 one space.
+// of the line as composed (after a wrap, from the start of the new line).
+// At least one space; with tabWidth 0 one space. Where no stop can come the
+// spaces are bounded: on a line that wraps, when the tab's own spaces have
+// wrapped twice (a step narrower than the tab); on one that does not (a
+// header or footer line, a step of no columns), after two tab widths (a
+// doubled space from an odd column never meets an even stop).
 void expandTab(const PrinterHandle& h) {
   const int width = settings.tabWidth;
+  const PlacementState& placement = engine.pass.placement;
+  const uint16_t wrapsBefore = placement.wraps;
+  const bool lineWraps = !engine.pass.page.fieldMode && geometry.stepColumns != 0;
+  // On a wrapping line columns grow with every space but for those an open
+  // command takes in (79 at the most): the count is only a guard.
+  const int most = lineWraps ? 2 * (width + geometry.stepColumns) + 100 : 2 * width;
   composeByte(' ', h);
   if (width <= 0) return;
-  for (int spaces = 1; spaces < 2 * width && engine.placement.lineWidth % width != 0; ++spaces)
+  for (int spaces = 1; spaces < most && placement.lineWidth % width != 0 &&
+                       static_cast<uint16_t>(placement.wraps - wrapsBefore) < 2;
+       ++spaces)
     composeByte(' ', h);
 }
 
@@ -148,7 +160,7 @@ void sendSpacing(const PrinterHandle& h, int pitchFactor) {
 // After a change of the line gap or the character gap.
 void sendSpacingSequence(const PrinterHandle& h) {
   computePageGeometry();
-  selectDotUnit(h, true);
+  putLineCommand(h, dotUnit());
   sendSpacing(h, 1);
   putLs2(h);
   sendSpacing(h, 2);
@@ -158,10 +170,10 @@ void sendSpacingSequence(const PrinterHandle& h) {
 // After a change of the character size: pitch, size and spacing of both
 // sets, at the resolution the job was set up with.
 void sendSizeSequence(const PrinterHandle& h) {
-  const int32_t dpi = dpiTable[settings.lipsLevel];
+  const int32_t dpi = geometry.dpi;
   computePageGeometry();
   const int size = geometry.letterDots;
-  selectDotUnit(h, true);
+  putLineCommand(h, dotUnit());
   printToLine(h, ESC "[?%d K", static_cast<int>(dpi * 100 * 2 / size));
   printToLine(h, ESC "[%d C", size);
   sendSpacing(h, 1);
@@ -172,26 +184,26 @@ void sendSizeSequence(const PrinterHandle& h) {
   putSi(h);
   // The line advance makes room for the larger characters (not in a header
   // or footer line, where lineMaxSize is -1).
-  int16_t& lineMaxSize = engine.page.lineMaxSize;
+  int16_t& lineMaxSize = engine.pass.page.lineMaxSize;
   if (lineMaxSize >= 0 && lineMaxSize < size) lineMaxSize = static_cast<int16_t>(size);
 }
 
 // After a change of the typeface: bold as the decoration has it, and the
 // typeface, for the single-byte and the double-byte set.
 void sendTypeface(const PrinterHandle& h) {
-  const int bold = settings.decoration.bold;
-  setEmphasis(h, true, bold);
+  const bool bold = engine.pass.decoration.bold;
+  putLineCommand(h, emphasis(bold));
   printToLine(h, ESC "[%dy", settings.font);
   putLs2(h);
-  setEmphasis(h, true, bold);
+  putLineCommand(h, emphasis(bold));
   printToLine(h, ESC "[%dy", settings.font);
   putSi(h);
 }
 
 // "left" or "left,right" in columns, decimal with an optional minus.
 void setIndents(const char* argument) {
-  settings.indentLeft = atoi16(argument);
-  if (const char* comma = std::strchr(argument, ',')) settings.indentRight = atoi16(comma + 1);
+  engine.pass.indentLeft = atoi16(argument);
+  if (const char* comma = std::strchr(argument, ',')) engine.pass.indentRight = atoi16(comma + 1);
 }
 
 }  // namespace
@@ -212,19 +224,19 @@ void feedInputByte(int byte, const PrinterHandle& h) {
   switch (b) {
     case kConsumed:
       return;
-    case '\t':
+    case kTab:
       expandTab(h);
       return;
-    case '\n':
+    case kLineFeed:
       // Text-mode input has no carriage returns: every line end becomes CR,
       // the line counted, LF.
-      if (engine.reader.previousByte != '\r') composeByte('\r', h);
-      ++engine.page.lineCount;
-      composeByte('\n', h);
+      if (engine.pass.reader.previousByte != kReturn) composeByte(kReturn, h);
+      ++engine.pass.page.lineCount;
+      composeByte(kLineFeed, h);
       return;
-    case '\f':
-      ++engine.page.lineCount;
-      composeByte('\f', h);
+    case kFormFeed:
+      ++engine.pass.page.lineCount;
+      composeByte(kFormFeed, h);
       return;
     default:
       composeByte(b, h);
@@ -233,8 +245,8 @@ void feedInputByte(int byte, const PrinterHandle& h) {
 }
 
 void composeByte(int b, const PrinterHandle& h) {
-  if (settings.decoration.commandLetter != 0 && collectCommandByte(b, h)) return;
-  if (engine.page.fieldMode) {
+  if (engine.pass.reader.commandLetter != ReaderState::kNoCommand && collectCommandByte(b, h)) return;
+  if (engine.pass.page.fieldMode) {
     b = composeFieldByte(b, h);
     if (b == kConsumed) return;
   }
@@ -248,15 +260,15 @@ void composeByte(int b, const PrinterHandle& h) {
     return;
   }
   if (prefixIsHeld()) {
-    engine.reader.heldByte = 0;
+    engine.pass.reader.heldByte = 0;
     b = applyDecoration(b, h);
     if (b == kConsumed) return;
-  } else if (engine.decoder.byteState == 0 && b == prefix) {
+  } else if (engine.pass.decoder.byteState == ByteState::single && b == prefix) {
     // A byte equal to the prefix inside a double-byte character is none.
     setHeldPairCharacterAlone(h);  // the prefix takes the held byte's place
-    engine.reader.heldByte = static_cast<int16_t>(b);
+    engine.pass.reader.heldByte = static_cast<int16_t>(b);
     return;
-  } else if (settings.decoration.horizontalPairPending) {
+  } else if (engine.pass.decoration.horizontalPairPending) {
     b = composeHorizontalPair(b, h);
     if (b == kConsumed) return;
   }
@@ -265,7 +277,7 @@ void composeByte(int b, const PrinterHandle& h) {
 
 void runTextCommand(int letter, const PrinterHandle& h) {
   PrintSettings& s = settings;
-  const char* argument = engine.reader.commandArgument;
+  const char* argument = engine.pass.reader.commandArgument;
   if (!s.commandsEnabled && letter != '+') {
     placeText(h, "%c{%c%s}", s.commandPrefix, letter, argument);
     return;
@@ -289,11 +301,8 @@ void runTextCommand(int letter, const PrinterHandle& h) {
     case 'k':
       if (hasDigit) s.keisenJoin = digit;
       return;
-    case 'W':
-      if (hasDigit) s.textCommandW = digit;
-      return;
+    case 'W':  // taken and kept by older versions, which never used them
     case 'J':
-      if (hasDigit) s.textCommandJ = digit;
       return;
     case 'j':
       if (!hasDigit) return;
@@ -307,7 +316,7 @@ void runTextCommand(int letter, const PrinterHandle& h) {
       sendTypeface(h);
       return;
     case 't':
-      s.tabWidth = empty ? 8 : parseClampedNumber(argument, 0, 80);
+      s.tabWidth = empty ? 8 : parseClampedNumber(argument, kTabWidthRange);
       return;
     case 'T':
       setIndents(argument);
@@ -315,20 +324,20 @@ void runTextCommand(int letter, const PrinterHandle& h) {
     case 'C': {
       int32_t colour = parseColor(argument);
       if (colour < 0) colour = s.baseColor >= 0 ? s.baseColor : 0;
-      setBaseColor(h, true, colour);
+      putLineCommand(h, baseColor(colour));
       return;
     }
     // An empty size or gap gives the automatic value back.
     case 'z':
-      s.letterSize = empty ? AUTO : parseClampedNumber(argument, 10, 420);
+      s.letterSize = empty ? AUTO : parseClampedNumber(argument, kLetterSizeRange);
       sendSizeSequence(h);
       return;
     case 'f':
-      s.lineGap = empty ? AUTO : parseClampedNumber(argument, -99, 999);
+      s.lineGap = empty ? AUTO : parseClampedNumber(argument, kLineGapRange);
       sendSpacingSequence(h);
       return;
     case 'c':
-      s.columnGap = empty ? AUTO : parseClampedNumber(argument, -99, 999);
+      s.columnGap = empty ? AUTO : parseClampedNumber(argument, kColumnGapRange);
       sendSpacingSequence(h);
       return;
     default:
@@ -336,40 +345,51 @@ void runTextCommand(int letter, const PrinterHandle& h) {
   }
 }
 
-void openTextCommand() { settings.decoration.commandLetter = -1; }
+void openTextCommand() { engine.pass.reader.commandLetter = ReaderState::kCommandBrace; }
 
 void skipComment() {
-  for (int c = readTextByte(); c != kEndOfText && c != '\n'; c = readTextByte()) {
+  for (int c = readTextByte(); c != kEndOfText && c != kLineFeed; c = readTextByte()) {
   }
 }
 
-void finishComposing(const PrinterHandle& h) {
-  if (settings.commandPrefix == 0) return;
-  DecoderState& decoder = engine.decoder;
+namespace {
+
+// The end of a text or of a format text before the decorations end: an open
+// command and a held prefix print as text, a held pair character is set.
+void finishMarkup(const PrinterHandle& h) {
+  DecoderState& decoder = engine.pass.decoder;
   // A first byte that the text cut off is no character.
-  if (decoder.byteState == 1) engine.reader.heldByte = 0;
-  if (settings.decoration.commandLetter != 0) abandonTextCommand(h);
+  if (decoder.byteState == ByteState::first) engine.pass.reader.heldByte = 0;
+  if (engine.pass.reader.commandLetter != ReaderState::kNoCommand) abandonTextCommand(h);
   releaseHeldByte(h);
   // The switches go out in single-byte mode, as at a line end.
-  if (decoder.byteState != 0) {
+  if (decoder.byteState != ByteState::single) {
     putSi(h);
-    decoder.byteState = 0;
+    decoder.byteState = ByteState::single;
   }
+}
+
+}  // namespace
+
+void finishComposing(const PrinterHandle& h) {
+  if (settings.commandPrefix == 0) return;
+  finishMarkup(h);
   endDecorationsAtLineEnd(h);
 }
 
 void readFieldText(const char* text, const PrinterHandle& h) {
-  ReaderState& reader = engine.reader;
-  // The field line starts without decorations, and those of the text (a
-  // header may come at a wrap in the middle of a line) are theirs again
-  // after it.
-  const DecorationState textMarks = settings.decoration;
-  settings.decoration = {};
+  ReaderState& reader = engine.pass.reader;
+  // A header may come at a wrap in the middle of a line: the field line is
+  // drawn with the text's decorations still on at the printer, and its
+  // columns count as theirs; the marks of the text's line are not the field
+  // line's.
+  const DecorationState textMarks = engine.pass.decoration;
+  engine.pass.decoration = decorationTogglesOf(textMarks);
   const unsigned char* const outer = reader.fieldText;
   // A header or footer is written in the code of the text.
   std::string converted;
-  if (engine.file.utf8) {
-    converted = sjisFromUtf8Text(text);
+  if (engine.pass.utf8) {
+    converted = sjisFromUtf8(text, SjisTarget::printer);
     text = converted.c_str();
   }
   reader.fieldText = reinterpret_cast<const unsigned char*>(text);
@@ -380,11 +400,15 @@ void readFieldText(const char* text, const PrinterHandle& h) {
   reader.fieldText = outer;
   // The end of the format text is the end of a text: markup left open
   // prints as text (a command still open would take in the text that
-  // follows the header), and decorations switched on in the field line end
-  // with it rather than run on into the text. (The line does not pass the
-  // composer's line-end step: its carriage return is put directly.) A '%'
-  // still held is dropped: in a field line '%' is never the prefix.
+  // follows the header), and decorations switched in the field line end
+  // with it rather than run on into the text: the printer is back at the
+  // text's decorations. (The line does not pass the composer's line-end
+  // step: its carriage return is put directly.) A '%' still held is
+  // dropped: in a field line '%' is never the prefix.
   if (reader.heldByte == '%') reader.heldByte = 0;
-  finishComposing(h);
-  settings.decoration = textMarks;
+  if (settings.commandPrefix != 0) {
+    finishMarkup(h);
+    returnToDecorations(textMarks, h);
+  }
+  engine.pass.decoration = textMarks;
 }

@@ -44,10 +44,10 @@ void finishComposing(const PrinterHandle& h);
 
 // Feeds a header or footer format text through the reader, byte by byte;
 // escape sequences and comments in it read ahead only within the text. The
-// text starts without decorations and ends as a text ends (finishComposing):
-// a command or prefix left open prints as text, and the decorations
-// switched on in it are switched off. Those of the text around it, and an
-// in-text command open there, are as before afterwards.
+// text's decorations are on in it (they count the columns), and it ends as
+// a text ends: a command or prefix left open prints as text, and the
+// decorations switched in it are switched back. Those of the text around
+// it, and an in-text command open there, are as before afterwards.
 void readFieldText(const char* text, const PrinterHandle& h);
 
 // True when the argument of command letter may hold c at position.

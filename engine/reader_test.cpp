@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
 #include "tests/compose.h"
@@ -55,8 +56,8 @@ TEST(Reader, TabsAndLineEnds) {
       {"two tabs at column 0", "", "\t\tx", {std::string(16, ' ') + "x", "CR"}},
       {"a tab width of 0 gives one space", "-t 0", "a\tb", {"a b", "CR"}},
       {"tab stops count after a wrap", "-c 10", "123456789\tx", {"123456789 ", "CR", "LF", "        x", "CR"}},
-      {"a step narrower than the tab", "-c 5 -t 8", "\tx",
-       {"     ", "CR", "LF", "     ", "CR", "LF", "     ", "CR", "LF", " x", "CR"}},
+      {"a step narrower than the tab: it ends when its spaces wrapped twice", "-c 5 -t 8", "\tx",
+       {"     ", "CR", "LF", "     ", "CR", "LF", " x", "CR"}},
       {"line feeds only", "", "ab\ncd\n", {"ab", "CR", "LF", "cd", "CR", "LF"}},
       {"carriage returns are dropped on reading", "", "ab\r\ncd\r\n", {"ab", "CR", "LF", "cd", "CR", "LF"}},
       {"a form feed ends the page", "", "ab\n\fcd", Pieces{"ab", "CR", "LF"} + newPage() + Pieces{"cd", "CR"}},
@@ -160,29 +161,28 @@ class TextCommands : public FreshState {};
 TEST_F(TextCommands, SettingsTheyChange) {
   struct Case {
     const char* command;
-    int16_t PrintSettings::*field;
+    int16_t* field;
     int16_t expect;
   };
+  PrintSettings& s = settings;
+  PassState& pass = engine.pass;
   const Case cases[] = {
-      {"o1", &PrintSettings::kinsoku, 1},   {"k1", &PrintSettings::keisenJoin, 1},
-      {"W5", &PrintSettings::textCommandW, 5}, {"J7", &PrintSettings::textCommandJ, 7},
-      {"t99", &PrintSettings::tabWidth, 80}, {"t", &PrintSettings::tabWidth, 8},
-      {"z", &PrintSettings::letterSize, AUTO}, {"f", &PrintSettings::lineGap, AUTO},
-      {"c", &PrintSettings::columnGap, AUTO}, {"f-200", &PrintSettings::lineGap, -99},
-      {"T-4,6", &PrintSettings::indentLeft, -4}, {"T-4,6", &PrintSettings::indentRight, 6},
-      {"T", &PrintSettings::indentLeft, 0},   {"g3", &PrintSettings::font, 83},
-      {"j7", &PrintSettings::vertical, 4},    {"-", &PrintSettings::commandsEnabled, 0},
+      {"o1", &s.kinsoku, 1},           {"k1", &s.keisenJoin, 1},       {"t99", &s.tabWidth, 80},
+      {"t", &s.tabWidth, 8},           {"z", &s.letterSize, AUTO},     {"f", &s.lineGap, AUTO},
+      {"c", &s.columnGap, AUTO},       {"f-200", &s.lineGap, -99},     {"T-4,6", &pass.indentLeft, -4},
+      {"T-4,6", &pass.indentRight, 6}, {"T", &pass.indentLeft, 0},     {"g3", &s.font, 83},
+      {"j7", &s.vertical, 4},          {"-", &s.commandsEnabled, 0},
   };
   std::string out;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     resetAllState();
     parseLine("-C \\ -t 2 -s 20 -h 3 -w 4");
-    settings.indentLeft = 9;
+    engine.pass.indentLeft = 9;
     std::string argument = c.command + 1;
-    std::snprintf(engine.reader.commandArgument, sizeof engine.reader.commandArgument, "%s", argument.c_str());
+    std::snprintf(engine.pass.reader.commandArgument, sizeof engine.pass.reader.commandArgument, "%s", argument.c_str());
     runTextCommand(c.command[0], memoryHandle(out));
-    EXPECT_EQ(c.expect, settings.*c.field);
+    EXPECT_EQ(c.expect, *c.field);
   }
 }
 
@@ -209,6 +209,56 @@ TEST_F(TextCommands, ArgumentCharacters) {
       EXPECT_EQ(later, argumentAccepts(c.letter, ch, 5)) << ch;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A doubling decoration (b; w across, l along vertical lines) makes each
+// byte take two columns. A tab ends at a stop whatever wraps come between;
+// a header that comes while the text's decoration is on counts its
+// characters as the printer draws them.
+TEST(Reader, DoublingDecorationsInTabsAndHeaders) {
+  const Pieces kDoubleOn = {"ESC[200;200 B", "LS2", "ESC[200;200 B", "SI"};
+  // Wide in horizontal writing; tall in vertical writing, where height and
+  // width are exchanged so that both run across the line.
+  const Pieces kAcrossOn = {"ESC[100;200 B", "LS2", "ESC[100;200 B", "SI"};
+  const Pieces kScaleOff = {"ESC[100;100 B", "LS2", "ESC[100;100 B", "SI"};
+  // x, then a doubled character and doubled spaces from column 3 to 41 on
+  // a line of 40, the wrap, and four more to the stop at 8.
+  auto tabPastTheWrap = [&](const Pieces& on) {
+    return Pieces{"x"} + on + Pieces{"a" + std::string(19, ' '), "CR", "LF", "    b"} + kScaleOff + Pieces{"CR"};
+  };
+  // The header of page 1 comes before the decoration, that of page 2 in the
+  // middle of the doubled line: XY is four columns there, centred on 20.
+  // (The last line of a page goes out without its carriage return.)
+  const std::string a15(15, 'a');
+  auto headersAroundTheWrap = [&](const Pieces& on) {
+    return Pieces{std::string(9, ' ') + "XY"} + belowHeader() + on + Pieces{std::string(10, 'a')} + newPage() + Pieces{std::string(8, ' ') + "XY"} + belowHeader() + Pieces{"aaaaa"} + kScaleOff;
+  };
+  expectPrinted({
+      {"tab after a doubled space from an odd column", "-C \\ -c 40", "x\\ba\tb", tabPastTheWrap(kDoubleOn)},
+      {"the same with wide", "-C \\ -c 40", "x\\wa\tb", tabPastTheWrap(kAcrossOn)},
+      {"the same with tall in vertical writing", "-C \\ -v -c 40", "x\\la\tb", tabPastTheWrap(kAcrossOn)},
+      // The spaces go into the open command until its 79 characters
+      // abandon it; then on to the stop at 88.
+      {"a tab's spaces in an open command", "-C \\", "a\\{\tb", {"a\\{" + std::string(85, ' ') + "b", "CR"}},
+      {"header at a wrap with double size on", "-C \\ -H |XY -l 1 -c 20", "\\b" + a15,
+       headersAroundTheWrap(kDoubleOn)},
+      {"the same with wide", "-C \\ -H |XY -l 1 -c 20", "\\w" + a15, headersAroundTheWrap(kAcrossOn)},
+      {"the same with tall in vertical writing", "-C \\ -v -H |XY -l 1 -c 20", "\\l" + a15,
+       headersAroundTheWrap(kAcrossOn)},
+      // What the header switches ends with it; the text's decoration stays.
+      {"a header's own underline", "-C \\ -H |\\uXY -l 1 -c 20", "\\b" + a15,
+       Pieces{std::string(9, ' '), "ESC[4m", "XY", "ESC[24m"} + belowHeader() + kDoubleOn +
+           Pieces{std::string(10, 'a')} + newPage() + Pieces{std::string(8, ' '), "ESC[4m", "XY", "ESC[24m"} +
+           belowHeader() + Pieces{"aaaaa"} + kScaleOff},
+      {"a header that switches the text's size off and back", "-C \\ -H |\\bXY -l 1 -c 20", "\\b" + a15,
+       Pieces{std::string(8, ' ')} + kDoubleOn + Pieces{"XY"} + kScaleOff + belowHeader() + kDoubleOn +
+           Pieces{std::string(10, 'a')} + newPage() + Pieces{std::string(9, ' ')} + kScaleOff + Pieces{"XY"} +
+           kDoubleOn + belowHeader() + Pieces{"aaaaa"} + kScaleOff},
+  });
 }
 
 }  // namespace

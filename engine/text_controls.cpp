@@ -4,14 +4,12 @@
 #include "engine/engine_state.h"
 #include "engine/placement.h"
 #include "engine/text_source.h"
-#include "settings/settings.h"
+#include "platform/control_bytes.h"
 
-TextControlState textControls;
+TextControls textControls = TextControls::obey;
 
 namespace {
 
-constexpr int kEsc = 0x1B;
-constexpr int kShiftOut = 0x0E;
 
 // Where the reading of an escape sequence stands after ESC.
 enum class SequenceState : uint8_t {
@@ -26,7 +24,7 @@ enum class SequenceState : uint8_t {
 enum class SequenceAction : uint8_t {
   take,         // the byte belongs to the sequence, which goes on
   finish,       // the byte ends the sequence
-  giveBackEsc,  // the ESC read in a string begins a sequence of its own
+  giveBackEscape,  // the ESC read in a string begins a sequence of its own
 };
 
 struct SequenceRow {
@@ -58,11 +56,11 @@ constexpr SequenceRow kSequenceRows[] = {
     {S::controlIntermediate, 0x20, 0x2F, A::take, S::controlIntermediate},
     {S::controlIntermediate, 0x40, 0x7E, A::finish, S::escape},
     {S::string, 0x07, 0x07, A::finish, S::escape},  // BEL ends an OSC, as terminals take it
-    {S::string, 0x18, 0x18, A::finish, S::escape},  // CAN cancels the string
-    {S::string, kEsc, kEsc, A::take, S::stringEscape},
+    {S::string, kCancel, kCancel, A::finish, S::escape},  // CAN cancels the string
+    {S::string, kEscape, kEscape, A::take, S::stringEscape},
     {S::string, 0x00, 0xFF, A::take, S::string},
     {S::stringEscape, '\\', '\\', A::finish, S::escape},  // ST
-    {S::stringEscape, 0x00, 0xFF, A::giveBackEsc, S::escape},
+    {S::stringEscape, 0x00, 0xFF, A::giveBackEscape, S::escape},
 };
 
 const SequenceRow* findRow(SequenceState state, int c) {
@@ -88,9 +86,9 @@ void skipEscapeSequence() {
         break;
       case SequenceAction::finish:
         return;
-      case SequenceAction::giveBackEsc:
+      case SequenceAction::giveBackEscape:
         pushBackTextByte(c);
-        pushBackTextByte(kEsc);
+        pushBackTextByte(kEscape);
         return;
     }
   }
@@ -99,14 +97,14 @@ void skipEscapeSequence() {
 // True while the decoder takes shifts and designations: the code is
 // undecided or JIS.
 bool decoderTakesJisControls() {
-  const int16_t code = engine.decoder.detectedCode;
-  return code == 0 || code == kCodeJis;
+  const InputCode code = engine.pass.decoder.detectedCode;
+  return code == InputCode::undecided || code == InputCode::jis;
 }
 
-constexpr bool isLayoutControl(int b) { return b == '\t' || b == '\n' || b == '\f' || b == '\r'; }
+constexpr bool isLayoutControl(int b) { return b == kTab || b == kLineFeed || b == kFormFeed || b == kReturn; }
 
 bool countLeftOut() {
-  ++textControls.leftOut;
+  ++engine.pass.controlsLeftOut;
   return true;
 }
 
@@ -115,13 +113,13 @@ bool countLeftOut() {
 bool leaveOutControlByte(int b) {
   if (isLayoutControl(b)) return false;
   if (b == kShiftOut || b == kShiftIn) return !decoderTakesJisControls() && countLeftOut();
-  if (b == kEsc) {
+  if (b == kEscape) {
     if (decoderTakesJisControls() && jisDesignationFollows()) return false;
     skipEscapeSequence();
     return countLeftOut();
   }
   // DEL as the second byte of a double-byte character makes that character
   // the geta mark, as any byte that is no second byte does.
-  if (b == kDeleteByte && engine.decoder.byteState == 1) return false;
+  if (b == kDelete && engine.pass.decoder.byteState == ByteState::first) return false;
   return countLeftOut();
 }

@@ -24,7 +24,7 @@ void fuzzTextControls(const uint8_t* data, size_t size) {
   const FuzzJob job = takeFuzzJob(in);
   writeFile(path, job.text);
   if (!startFuzzJob(job)) return;
-  textControls.mode = TextControls::text;
+  textControls = TextControls::text;
   if (!fuzzCheck(inputFile.open(path.c_str()) == 0, "the text opens")) return;
   std::string bytes;
   const bool printed = runFuzzJob(memoryHandle(bytes), path.c_str());

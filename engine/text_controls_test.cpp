@@ -49,9 +49,9 @@ TEST(TextControls, LeftOutAsIfTheyWereNotInTheText) {
     SCOPED_TRACE(c.name);
     const std::string expected = printText(c.plain, c.options);
     const std::string printed =
-        printText(c.text, c.options, [] { textControls.mode = TextControls::text; });
+        printText(c.text, c.options, [] { textControls = TextControls::text; });
     EXPECT_EQ(notationOf(expected), notationOf(printed));
-    EXPECT_EQ(c.leftOut, textControls.leftOut);
+    EXPECT_EQ(c.leftOut, engine.pass.controlsLeftOut);
   }
 }
 
@@ -59,16 +59,16 @@ TEST(TextControls, LeftOutAsIfTheyWereNotInTheText) {
 TEST(TextControls, ObeyedByDefault) {
   const std::string printed = printText("a\x1b" "cb\n");
   EXPECT_NE(std::string::npos, printed.find("a\x1b" "cb")) << notationOf(printed);
-  EXPECT_EQ(0, textControls.leftOut);
+  EXPECT_EQ(0, engine.pass.controlsLeftOut);
 }
 
 // Every pass over a text counts its controls afresh.
 TEST(TextControls, TheCountIsOfOnePass) {
   printText("\x1b[1mx\x07", "", [] {
-    textControls.mode = TextControls::text;
-    textControls.leftOut = 5;  // as an earlier pass left it
+    textControls = TextControls::text;
+    engine.pass.controlsLeftOut = 5;  // as an earlier pass left it
   });
-  EXPECT_EQ(2, textControls.leftOut);
+  EXPECT_EQ(2, engine.pass.controlsLeftOut);
 }
 
 }  // namespace

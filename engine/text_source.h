@@ -11,7 +11,7 @@ inline constexpr int kEndOfText = TextInput::kEndOfText;
 
 // The next byte of the text being read (0..255), or kEndOfText.
 inline int readTextByte() {
-  const unsigned char*& field = engine.reader.fieldText;
+  const unsigned char*& field = engine.pass.reader.fieldText;
   if (field != nullptr) return *field == '\0' ? kEndOfText : *field++;
   return readInputByte();
 }
@@ -20,8 +20,8 @@ inline int readTextByte() {
 // the reverse order of reading); kEndOfText is not given back.
 inline void pushBackTextByte(int c) {
   if (c == kEndOfText) return;
-  if (engine.reader.fieldText != nullptr)
-    --engine.reader.fieldText;
+  if (engine.pass.reader.fieldText != nullptr)
+    --engine.pass.reader.fieldText;
   else
     pushBackInputByte(c);
 }

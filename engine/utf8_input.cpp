@@ -5,15 +5,6 @@
 
 Utf8Input utf8Input;
 
-namespace {
-
-void appendSjis(std::string& out, std::uint16_t code) {
-  if (code > 0xFF) out += static_cast<char>(code >> 8);
-  out += static_cast<char>(code & 0xFF);
-}
-
-}  // namespace
-
 void Utf8Input::restart(TextInput& source) {
   table_ = jisSjisTable();
   source_ = &source;
@@ -64,39 +55,11 @@ const std::uint16_t* jisTable() {
           codes[c] = code;
           continue;
         }
-        const JisPair pair = toJisPair(kCodeShiftJis, code >> 8, code & 0xFF);
+        const JisPair pair = toJisPair(InputCode::shiftJis, code >> 8, code & 0xFF);
         codes[c] = static_cast<std::uint16_t>(pair.row << 8 | pair.cell);
       }
     }
   };
   static const Table table;
   return table.codes;
-}
-
-std::string sjisFromUtf8Text(std::string_view utf8, long* replaced) {
-  std::string out;
-  out.reserve(utf8.size());
-  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-  StringSource source{bytes, bytes + utf8.size()};
-  for (int b = source.getByte(); b != TextInput::kEndOfText; b = source.getByte()) {
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      continue;
-    }
-    std::uint16_t code = readUtf8Character(b, source);
-    if (code == 0) {
-      code = kGetaSjis;
-      if (replaced != nullptr) ++*replaced;
-    }
-    appendSjis(out, code);
-  }
-  return out;
-}
-
-bool isValidUtf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  StringSource source{bytes, bytes + text.size()};
-  for (int b = source.getByte(); b != TextInput::kEndOfText; b = source.getByte())
-    if (b >= 0x80 && readUtf8Sequence(b, source) == kInvalidUtf8) return false;
-  return true;
 }

@@ -139,17 +139,18 @@ void fuzzUtf8Input(const uint8_t* data, size_t size) {
 
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (bool wholeText : {true, false}) {
-    const int16_t code = guessKanjiCode(bytes, text.size(), wholeText);
-    fuzzCheck(code == kCodeShiftJis || code == kCodeJis || code == kCodeEuc || code == kCodeUtf8,
+    const InputCode code = guessKanjiCode(bytes, text.size(), wholeText);
+    fuzzCheck(code == InputCode::shiftJis || code == InputCode::jis || code == InputCode::euc ||
+                  code == InputCode::utf8,
               "the decision names one of the four codes");
   }
   bool ascii = true;
   for (size_t i = 0; i < text.size() && text[i] != '\x1a'; ++i)
     ascii = ascii && static_cast<unsigned char>(text[i]) < 0x80 && text[i] != '\x1b';
-  if (ascii) fuzzCheck(guessKanjiCode(bytes, text.size(), true) == kCodeShiftJis, "ASCII alone is Shift JIS");
+  if (ascii) fuzzCheck(guessKanjiCode(bytes, text.size(), true) == InputCode::shiftJis, "ASCII alone is Shift JIS");
 
   long replaced = 0;
-  const std::string expected = sjisFromUtf8Text(asTheLayerReadsIt(text), &replaced);
+  const std::string expected = sjisFromUtf8(asTheLayerReadsIt(text), SjisTarget::printer, &replaced);
   fuzzCheck(pairsEveryLeadByte(expected), "every lead byte has its trail byte");
 
   writeFile(textPath(), text);

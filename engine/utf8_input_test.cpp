@@ -48,16 +48,9 @@ TEST(Utf8Conversion, Characters) {
   };
   for (const ConversionCase& c : cases) {
     long replaced = 0;
-    EXPECT_EQ(c.sjis, sjisFromUtf8Text(c.utf8, &replaced)) << c.what;
+    EXPECT_EQ(c.sjis, sjisFromUtf8(c.utf8, SjisTarget::printer, &replaced)) << c.what;
     EXPECT_EQ(c.replaced, replaced) << c.what;
   }
-}
-
-TEST(Utf8Conversion, Validity) {
-  EXPECT_TRUE(isValidUtf8("plain"));
-  EXPECT_TRUE(isValidUtf8("\xE6\x97\xA5\xF0\x9F\x98\x80"));  // 日 and an emoji: valid, whatever JIS has
-  EXPECT_FALSE(isValidUtf8("\x82\xA0"));                     // あ in Shift JIS
-  EXPECT_FALSE(isValidUtf8("\xE6\x97"));
 }
 
 // Reads a whole file through the layer.

@@ -2,7 +2,6 @@
 
 #include "engine/input_file.h"
 #include "platform/console.h"
-#include "platform/devices.h"
 #include "platform/error_exit.h"
 #include "platform/paths.h"
 #include "platform/text_stream.h"
@@ -11,9 +10,6 @@
 namespace {
 
 void showUsage() { printUsage(0); }
-
-// The dry-run stream: composing goes on against it, nothing is written.
-TextOutput nullOutput;
 
 }  // namespace
 
@@ -31,12 +27,9 @@ int runFilter(int argc, char** argv) {
   } else if (inputFile.open(argv[firstFile]) < 0) {
     fatalError(-1);
   }
-  if (nullOutput.open(kNullDevicePath, false) < 0) fatalError(-1);
 
   // Started bare on a terminal: the interactive program takes over.
   if (inputFile.isStandardInput() && inputIsConsole) execProgramInPlace("zera");
 
-  const int status = runPrintLoop(argc, argv, firstFile, outputIsConsole);
-  nullOutput.close();
-  return status;
+  return runPrintLoop(argc, argv, firstFile, outputIsConsole);
 }

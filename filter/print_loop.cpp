@@ -2,15 +2,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
+#include "engine/engine_state.h"
 #include "engine/input_file.h"
-#include "engine/print_file.h"
+#include "engine/job.h"
 #include "filter/filter.h"
-#include "lips/job_frame.h"
-#include "lips/job_run.h"
-#include "platform/clock.h"
 #include "platform/error_exit.h"
 #include "settings/geometry.h"
 #include "settings/options.h"
@@ -36,18 +32,10 @@ PrinterHandle chooseOutput(bool outputIsConsole) {
   return streamHandle(jobOutput);
 }
 
-// Ends the program when reading the input failed: what was read is not the
-// whole text.
-void checkInput() {
-  if (!inputFile.failed()) return;
-  errno = inputFile.readError();
-  fatalError(-1);
-}
-
 // -i: full pages, then full steps on the last page, then lines in the last
 // step, and the file's name.
 void printInfoLine() {
-  const PageState& page = engine.page;
+  const PageState& page = engine.pass.page;
   std::printf("%4dP + %1dS + %3dL %-60.60s\n", page.pageIndex, page.stepIndex, page.lineCount,
               engine.file.inputFileName.c_str());
 }
@@ -75,37 +63,15 @@ int finishOutput(const PrinterHandle& out) {
   return status;
 }
 
-// Files whose characters became the geta mark, said at the end of the job.
-struct GetaNote {
-  std::string file;
-  long characters;
-};
-std::vector<GetaNote> getaNotes;
-
-void noteGetaMarks(const char* path) {
-  const long count = engine.file.utf8 ? utf8Input.replacedCount() : 0;
-  if (count > 0) getaNotes.push_back({path != nullptr ? path : "standard input", count});
-}
-
-void reportGetaMarks() {
-  for (const GetaNote& note : getaNotes)
-    std::fprintf(stderr, "%s: %s: %ld character%s printed as \xE3\x80\x93 (not in JIS X 0208)\n", programName,
-                 note.file.c_str(), note.characters, note.characters == 1 ? "" : "s");
-  getaNotes.clear();
-}
-
 }  // namespace
 
 int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
   const PrinterHandle out = chooseOutput(outputIsConsole);
-  initTimeZone();
-  startJob(out);
+  beginJob(out);
   for (int file = firstFile;;) {
     const char* path = file < argc ? argv[file] : nullptr;  // none: standard input
-    if (prepareInputFile(path) < 0) fatalError(-1);
-    printFile(out);
-    checkInput();
-    noteGetaMarks(path);
+    // What was read is not the whole text, or could not be read twice.
+    if (printJobFile(path, path != nullptr ? path : "standard input", out) < 0) fatalError(-1);
     if (!inputFile.isStandardInput()) inputFile.close();
     if (settings.infoOnly) printInfoLine();
     if (++file >= argc) break;
@@ -114,11 +80,10 @@ int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
     // new page of the same job.
     parseOptions(argc, argv, 0);
     if (inputFile.open(argv[file]) < 0) fatalError(-1);
-    putPrinterByte('\f', out);
-    moveToTextOrigin(out, 0, 0);
-    engine.page.lineBaseSize = engine.page.lineMaxSize = geometry.letterDots;
+    nextSheet(out);
   }
-  endJob(out);
-  reportGetaMarks();
+  finishJob(out);
+  for (const GetaNote& note : engine.job.getaNotes)
+    std::fprintf(stderr, "%s: %s\n", programName, getaMessage(note.file, note.characters).c_str());
   return finishOutput(out);
 }

@@ -174,14 +174,7 @@ TEST_F(JobFrameTest, JobStartAtEachLevel) {
     SCOPED_TRACE(c.options);
     resetAllState();
     parseLine(c.options);
-    engine.decoder = {.inputKanjiSet = 9, .inputRomanSet = 9, .printerKanjiSet = 9, .printerRomanSet = 9};
     EXPECT_EQ(notationOf(bytesOf(c.frame)), notationOf(sent(startJob)));
-    EXPECT_EQ(settings.newJis, engine.decoder.printerKanjiSet);
-    EXPECT_EQ(settings.newJis, engine.decoder.inputKanjiSet);
-    EXPECT_EQ(settings.jisRoman, engine.decoder.printerRomanSet);
-    EXPECT_EQ(settings.jisRoman, engine.decoder.inputRomanSet);
-    EXPECT_EQ(geometry.letterDots, engine.page.lineBaseSize);
-    EXPECT_EQ(geometry.letterDots, engine.page.lineMaxSize);
   }
 }
 
@@ -232,39 +225,25 @@ TEST_F(JobFrameTest, BaseColourForms) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.options << " " << c.colour);
     parseLine(c.options);
-    EXPECT_EQ(notationOf(bytesOf(c.expect)), notationOf(sent([&](auto& h) { setBaseColor(h, false, c.colour); })));
+    EXPECT_EQ(notationOf(bytesOf(c.expect)), notationOf(sent([&](auto& h) { sendCommand(h, baseColor(c.colour)); })));
   }
 }
 
 TEST_F(JobFrameTest, EmphasisFollowsTheTypeface) {
   struct Case {
     const char* options;
-    int bold;
+    bool bold;
     const char* expect;
   };
   const Case cases[] = {
-      {"-f m", 1, "ESC[1m"}, {"-f m", 0, "ESC[22m"}, {"-f g", 1, "ESC[1m"},
-      {"-f r", 1, "ESC[2m"}, {"-f r", 0, "ESC[2;2;2m"},
+      {"-f m", true, "ESC[1m"}, {"-f m", false, "ESC[22m"}, {"-f g", true, "ESC[1m"},
+      {"-f r", true, "ESC[2m"}, {"-f r", false, "ESC[2;2;2m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.options << " bold " << c.bold);
     parseLine(c.options);
-    EXPECT_EQ(notationOf(bytesOf({c.expect})), notationOf(sent([&](auto& h) { setEmphasis(h, false, c.bold); })));
+    EXPECT_EQ(notationOf(bytesOf({c.expect})), notationOf(sent([&](auto& h) { sendCommand(h, emphasis(c.bold)); })));
   }
-}
-
-TEST_F(JobFrameTest, LineRoadKeepsCommandsInOrderWithTheText) {
-  parseLine("-4");
-  std::string out;
-  const PrinterHandle h = memoryHandle(out);
-  putLineByte('a', h);
-  setEmphasis(h, true, 1);
-  selectDotUnit(h, true);
-  setBaseColor(h, true, 3);
-  putLineByte('b', h);
-  EXPECT_EQ("", out);
-  putLineByte('\r', h);
-  EXPECT_EQ(notationOf(bytesOf({"a", "ESC[1m", "ESC[?7;600 I", "ESC[0;3%p", "b", "CR"})), notationOf(out));
 }
 
 TEST_F(JobFrameTest, TextOriginAndBaselineCorrection) {

@@ -1,5 +1,6 @@
 #include "lips/printer_channel.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -47,28 +48,17 @@ int printToPrinter(const PrinterHandle& h, const char* format, ...) {
   return n;
 }
 
-int vprintToLine(const PrinterHandle& h, const char* format, va_list args) {
-  char scratch[kFormatScratchSize];
-  formatInto(scratch, format, args);
-  // Up to the first NUL: a NUL on the line would read as a field marker.
-  const int length = static_cast<int>(std::strlen(scratch));
-  for (int i = 0; i < length; ++i) putLineByte(static_cast<unsigned char>(scratch[i]), h);
-  return length;
-}
-
-int printToLine(const PrinterHandle& h, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const int n = vprintToLine(h, format, args);
-  va_end(args);
-  return n;
-}
-
-void putFieldMarker(int16_t width, const PrinterHandle& h) {
-  LineState& line = engine.line;
-  assert(line.lineBufferCount >= 0 && line.lineBufferCount < LineState::kSize);
-  line.lineBuffer[line.lineBufferCount++] = 0;
-  line.lineBuffer[line.lineBufferCount++] = static_cast<unsigned char>(width % 255);
-  line.lineBuffer[line.lineBufferCount++] = static_cast<unsigned char>(width / 255);
-  if (line.lineBufferCount >= LineState::kSize) flushLine(h);
+int closeJobOutput(const PrinterHandle& h) {
+  switch (h.kind) {
+    case PrinterKind::localPrinter:
+      return finishLocalPrinter();
+    case PrinterKind::stream:
+      if (h.stream->close() == 0) return 0;
+      errno = h.stream->writeError();
+      return -1;
+    case PrinterKind::dryRun:
+    case PrinterKind::memory:
+      return 0;
+  }
+  return 0;
 }

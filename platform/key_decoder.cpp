@@ -1,6 +1,7 @@
 #include "platform/key_decoder.h"
 
 #include "platform/sjis_text.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -77,7 +78,6 @@ constexpr bool isLetter(std::uint8_t b) { return (b >= 'a' && b <= 'z') || (b >=
 constexpr bool isFinalByte(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 constexpr bool isParamByte(std::uint8_t b) { return b >= 0x30 && b <= 0x3F; }
 constexpr bool isIntermediateByte(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
-constexpr bool isUtf8Continuation(std::uint8_t b) { return b >= 0x80 && b <= 0xBF; }
 
 constexpr int kMaxParamValue = 9999;
 
@@ -169,11 +169,11 @@ void KeyDecoder::ground(std::uint8_t byte) {
     emit(kBackspaceByte);
   } else if (byte < 0x80) {
     emit(byte);
-  } else if (byte >= 0xC2 && byte <= 0xF4) {
+  } else if (utf8SequenceLength(byte) > 1) {
     state = State::Utf8;
-    utf8Length = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    utf8Length = utf8SequenceLength(byte);
     utf8Needed = utf8Length - 1;
-    utf8Value = byte & (byte < 0xE0 ? 0x1F : byte < 0xF0 ? 0x0F : 0x07);
+    utf8Value = utf8LeadBits(byte, utf8Length);
   } else {
     ++bells;  // not UTF-8
   }
@@ -297,8 +297,7 @@ void KeyDecoder::dispatchSs3(std::uint8_t final) {
 }
 
 void KeyDecoder::finishUtf8() {
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (utf8Value < kSmallest[utf8Length] || utf8Value > 0x10FFFF || (utf8Value >= 0xD800 && utf8Value <= 0xDFFF)) {
+  if (!isUtf8Scalar(utf8Value, utf8Length)) {
     ++bells;
     return;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/sjis_text.h"
+#include "platform/utf8.h"
 
 namespace {
 

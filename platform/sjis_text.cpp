@@ -1,5 +1,7 @@
 #include "platform/sjis_text.h"
 
+#include "platform/utf8.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -46,15 +48,6 @@ std::size_t convertOne(const char* to, const char* from, const char* in, std::si
   std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
   if (r == static_cast<std::size_t>(-1) || inLeft != 0) return 0;
   return outSize - outLeft;
-}
-
-char32_t decodeUtf8(const char* s, std::size_t n) {
-  const auto* u = reinterpret_cast<const unsigned char*>(s);
-  if (n == 1) return u[0];
-  if (n == 2) return ((u[0] & 0x1F) << 6) | (u[1] & 0x3F);
-  if (n == 3) return ((u[0] & 0x0F) << 12) | ((u[1] & 0x3F) << 6) | (u[2] & 0x3F);
-  if (n == 4) return ((u[0] & 0x07) << 18) | ((u[1] & 0x3F) << 12) | ((u[2] & 0x3F) << 6) | (u[3] & 0x3F);
-  return 0;
 }
 
 // The Shift JIS bytes of JIS X 0208 row and cell (1..94 each).
@@ -137,34 +130,6 @@ const std::uint16_t* jisSjisTable() {
 
 std::uint16_t jisSjisOf(char32_t codePoint) { return codePoint < 0x10000 ? jisSjisTable()[codePoint] : 0; }
 
-int encodeUtf8(char32_t c, char out[4]) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (c >> 18));
-  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (c & 0x3F));
-  return 4;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  char bytes[4];
-  out.append(bytes, encodeUtf8(c, bytes));
-}
-
 int sjisFromCodePoint(char32_t c, std::uint8_t out[2]) {
   if (c >= 0x20 && c <= 0x7E) {
     out[0] = static_cast<std::uint8_t>(c);
@@ -198,8 +163,10 @@ int sjisFromCodePoint(char32_t c, std::uint8_t out[2]) {
 char32_t codePointFromSjis(std::uint8_t lead, std::uint8_t trail) {
   const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
   char buffer[8];
-  std::size_t n = convertOne("UTF-8", kSjisCharsets[0], in, 2, buffer, sizeof buffer);
-  return n == 0 ? 0 : decodeUtf8(buffer, n);
+  const std::size_t n = convertOne("UTF-8", kSjisCharsets[0], in, 2, buffer, sizeof buffer);
+  int length;
+  const char32_t c = n == 0 ? kInvalidUtf8 : decodeUtf8(reinterpret_cast<const unsigned char*>(buffer), n, &length);
+  return c == kInvalidUtf8 ? 0 : c;
 }
 
 char32_t codePointFromSjisByte(std::uint8_t b) {
@@ -208,19 +175,39 @@ char32_t codePointFromSjisByte(std::uint8_t b) {
   return 0;
 }
 
-std::string sjisFromUtf8(std::string_view utf8) {
+std::string sjisFromUtf8(std::string_view utf8, SjisTarget target, long* replaced) {
   std::string out;
+  out.reserve(utf8.size());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::uint16_t* printerCodes = target == SjisTarget::printer ? jisSjisTable() : nullptr;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    auto u = static_cast<unsigned char>(utf8[i]);
-    std::size_t n = u < 0x80 ? 1 : u < 0xE0 ? 2 : u < 0xF0 ? 3 : 4;
-    if (i + n > utf8.size()) n = utf8.size() - i;
-    char32_t c = decodeUtf8(utf8.data() + i, n);
-    i += n;
-    std::uint8_t bytes[2];
-    int count = c < 0x20 ? (bytes[0] = static_cast<std::uint8_t>(c), 1) : sjisFromCodePoint(c, bytes);
-    if (count == 0) out += '?';
-    for (int k = 0; k < count; ++k) out += static_cast<char>(bytes[k]);
+    int length;
+    const char32_t c = decodeUtf8(bytes + i, utf8.size() - i, &length);
+    i += static_cast<std::size_t>(length);
+    std::uint8_t sjis[2];
+    int count = 0;
+    if (c == kInvalidUtf8) {
+      count = 0;
+    } else if (printerCodes != nullptr) {
+      const std::uint16_t code = c < 0x10000 ? printerCodes[c] : 0;
+      if (code > 0xFF) sjis[count++] = static_cast<std::uint8_t>(code >> 8);
+      if (code != 0 || c == 0) sjis[count++] = static_cast<std::uint8_t>(code & 0xFF);
+    } else if (c < 0x20) {
+      sjis[count++] = static_cast<std::uint8_t>(c);
+    } else {
+      count = sjisFromCodePoint(c, sjis);
+    }
+    if (count == 0) {
+      if (replaced != nullptr) ++*replaced;
+      if (printerCodes != nullptr) {
+        out += static_cast<char>(kGetaSjis >> 8);
+        out += static_cast<char>(kGetaSjis & 0xFF);
+      } else {
+        out += '?';
+      }
+    }
+    for (int k = 0; k < count; ++k) out += static_cast<char>(sjis[k]);
   }
   return out;
 }

@@ -43,11 +43,18 @@ char32_t codePointFromSjis(std::uint8_t lead, std::uint8_t trail);
 // printable (controls, lone lead bytes, 0x80, 0xA0, 0xFD-0xFF).
 char32_t codePointFromSjisByte(std::uint8_t b);
 
-// The UTF-8 form of a Unicode character; returns its length in bytes.
-int encodeUtf8(char32_t codePoint, char out[4]);
-void appendUtf8(std::string& out, char32_t codePoint);
+// The geta mark 〓, which the printer prints for a character it has no code
+// for.
+inline constexpr std::uint16_t kGetaSjis = 0x81AC;
 
-// Whole texts, for tests and for texts written once: characters that do not
-// convert become '?'.
-std::string sjisFromUtf8(std::string_view utf8);
+// Whole UTF-8 texts as Shift JIS, for the screen (every character code page
+// 932 has; controls kept; '?' for the rest) or for the printer (what
+// jisSjisOf gives; the geta mark for the rest). *replaced, when given,
+// counts the characters that did not convert, bytes that are not UTF-8
+// among them.
+enum class SjisTarget : std::uint8_t { screen, printer };
+std::string sjisFromUtf8(std::string_view utf8, SjisTarget target = SjisTarget::screen, long* replaced = nullptr);
+
+// A whole Shift JIS text as UTF-8, for the screen's terminal: characters that
+// do not convert become '?'.
 std::string utf8FromSjis(std::string_view sjis);

@@ -118,7 +118,7 @@ std::vector<std::string> wordsOf(const std::string& line) {
 TextFrame textFrame() {
   const PageGeometry& g = geometry;
   TextFrame f;
-  f.dotsPerMm = dpiTable[settings.lipsLevel] / 25.4;
+  f.dotsPerMm = geometry.dpi / 25.4;
   f.left = settings.leftMarginMm * f.dotsPerMm;
   f.top = settings.topMarginMm * f.dotsPerMm;
   f.cell = g.letterDots / 2 + g.columnGapDots;

@@ -7,11 +7,19 @@
 # once the fault is mended).
 #
 #   scripts/fuzz.sh [seconds per target [target ...]]
+#
+# The default is ten minutes a target; 0 seconds skips fuzzing altogether
+# (libFuzzer itself would take 0 for "no limit").
 set -eu
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+seconds=${1:-600}
 [ $# -gt 0 ] && shift
 build=build/fuzz
+if [ "$seconds" -eq 0 ]; then
+  echo "fuzzing skipped (0 seconds)"
+  exit 0
+fi
+scripts/deps.sh
 
 cmake -S . -B "$build" -DZERA_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test: unit tests, and end-to-end runs of the built programs.
-# Then the fuzz targets, each for ZERA_FUZZ_SECONDS (60) seconds.
+# runs every test: unit tests, end-to-end runs of the built programs, and
+# every committed fuzz input replayed. Fuzzing itself is scripts/fuzz.sh.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,4 +11,3 @@ cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-scripts/fuzz.sh "${ZERA_FUZZ_SECONDS:-60}"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-int16_t dpiTable[5] = {-1, -1, 240, 300, 600};
 PageGeometry geometry;
 
 namespace {
@@ -17,8 +16,6 @@ constexpr PaperSize kPaperSizes[] = {
     {kPaperA3, 297, 420},     {kPaperA4, 210, 297}, {kPaperA5, 148, 210},
     {kPaperHagaki, 100, 148}, {kPaperB4, 257, 364}, {kPaperB5, 182, 257},
 };
-
-int16_t currentDpi() { return dpiTable[std::clamp<int>(settings.lipsLevel, 0, 4)]; }
 
 // The paper edge across the writing and down it, after the orientation.
 void paperAcrossDown(const PrintSettings& s, int32_t* across, int32_t* down) {
@@ -41,8 +38,11 @@ int32_t cellsWidth(int32_t n, const PageGeometry& g) {
 }  // namespace
 
 int16_t dpiOf(int16_t lipsLevel, int16_t superFine) {
-  if (lipsLevel >= 4) return superFine ? 1200 : 600;
-  return dpiTable[std::clamp<int>(lipsLevel, 0, 4)];
+  switch (lipsLevel) {
+    case 2: return 240;
+    case 3: return 300;
+    default: return lipsLevel >= 4 ? (superFine ? 1200 : 600) : -1;
+  }
 }
 
 void setPaperDimensions(PrintSettings& s) {
@@ -60,6 +60,7 @@ void setPaperDimensions() { setPaperDimensions(settings); }
 PageGeometry derivePageGeometry(const PrintSettings& s, const PageGeometry& previous) {
   PageGeometry g = previous;
   const int32_t dpi = dpiOf(s.lipsLevel, s.superFine);
+  g.dpi = static_cast<int16_t>(dpi);
   const int32_t right = s.rightMarginMm == AUTO ? 6 : s.rightMarginMm;
   const int32_t bottom = s.bottomMarginMm == AUTO ? 6 : s.bottomMarginMm;
 
@@ -114,13 +115,12 @@ PageGeometry derivePageGeometry(const PrintSettings& s, const PageGeometry& prev
 }
 
 void computePageGeometry() {
-  if (settings.lipsLevel >= 4) dpiTable[4] = settings.superFine ? 1200 : 600;
   geometry = derivePageGeometry(settings, geometry);
 }
 
 int16_t dotsToMm(int32_t dots) {
   int32_t n = dots * 2540;
-  const int32_t m = static_cast<int32_t>(currentDpi()) * 100;
+  const int32_t m = static_cast<int32_t>(geometry.dpi) * 100;
   if (n > 0) n += m / 2;
   if (n < 0) n -= m / 2;
   return static_cast<int16_t>(n / m);
@@ -131,7 +131,7 @@ void computeDisplayGeometry() {
   computePageGeometry();
   PageGeometry& g = geometry;
   const PrintSettings& s = settings;
-  const int32_t dpi = currentDpi();
+  const int32_t dpi = g.dpi;
   g.autoLetterDots = static_cast<int16_t>(40 * dpi / 300);
   g.autoLineGapDots = static_cast<int16_t>(8 * dpi / 300);
   g.autoColumnGapDots = static_cast<int16_t>(2 * dpi / 300);

@@ -10,11 +10,8 @@
 
 #include "settings/settings.h"
 
-// Dots per inch by lipsLevel; levels 0 and 1 never occur. The LIPS IV entry
-// (600, or 1200 in super-fine mode) is rewritten by computePageGeometry.
-extern int16_t dpiTable[5];
-
 struct PageGeometry {
+  int16_t dpi = 300;            // the resolution of the LIPS level, dots per inch
   int16_t letterDots = 0;       // character height and full width
   int16_t lineGapDots = 0;      // gap between lines
   int16_t columnGapDots = 0;    // gap added to every half-width cell
@@ -42,7 +39,8 @@ struct PageGeometry {
 
 extern PageGeometry geometry;
 
-// The resolution of a LIPS level (superFine only matters at level 4).
+// The resolution of a LIPS level in dots per inch: 240 at LIPS II+, 300 at
+// LIPS III, 600 at LIPS IV (1200 with superFine); -1 for no level.
 int16_t dpiOf(int16_t lipsLevel, int16_t superFine);
 
 // Fills paperWidthMm and paperLengthMm from paperCode for the fixed sizes;
@@ -54,7 +52,7 @@ void setPaperDimensions();
 // unchanged (fitStepColumns) and the display values.
 PageGeometry derivePageGeometry(const PrintSettings& s, const PageGeometry& previous);
 
-// Recomputes `geometry` and the LIPS IV entry of dpiTable from `settings`.
+// Recomputes `geometry` from `settings`.
 void computePageGeometry();
 
 // Millimetres of dots at the current resolution, rounded half away from zero.

@@ -51,9 +51,9 @@ TEST_F(GeometryTest, DerivedCounts) {
 
 TEST_F(GeometryTest, ResolutionFollowsTheLevel) {
   parseLine("-4 -X f");
-  EXPECT_EQ(1200, dpiTable[4]);
+  EXPECT_EQ(1200, geometry.dpi);
   parseLine("-4");
-  EXPECT_EQ(600, dpiTable[4]);
+  EXPECT_EQ(600, geometry.dpi);
   EXPECT_EQ(300, dpiOf(3, 1));
 }
 

@@ -88,8 +88,8 @@ bool applyPaper(const char* arg) {
   int16_t length = settings.paperLengthMm;
   if (parseNumberPair(arg, 'x', &width, &length) != 2) return false;
   settings.paperCode = kPaperFree;
-  settings.paperWidthMm = std::clamp<int16_t>(width, 100, 297);
-  settings.paperLengthMm = std::clamp<int16_t>(length, 148, 432);
+  settings.paperWidthMm = kPaperWidthRange.clamp(width);
+  settings.paperLengthMm = kPaperLengthRange.clamp(length);
   return true;
 }
 
@@ -104,8 +104,8 @@ bool applyPrefix(const char* arg) {
 
 bool applyArrange(const char* arg) {
   switch (arg[0]) {
-    case 'H': settings.headerMarginMm = parseClampedNumber(arg + 1, 0, 99); return true;
-    case 'F': settings.footerMarginMm = parseClampedNumber(arg + 1, 0, 99); return true;
+    case 'H': settings.headerMarginMm = parseClampedNumber(arg + 1, kFieldMarginRange); return true;
+    case 'F': settings.footerMarginMm = parseClampedNumber(arg + 1, kFieldMarginRange); return true;
     case 'z': settings.zeroSuppress = 1; return true;
     case 'k': settings.kanjiNumerals = 1; return true;
     case 'U': settings.fileNameUpper = 1; return true;
@@ -131,10 +131,10 @@ void applyRange(const char* arg) {
   if (parseNumberPair(arg, '-', &settings.rangeFirst, &settings.rangeLast) == 1)
     settings.rangeLast = settings.rangeFirst;
   for (int16_t* bound : {&settings.rangeFirst, &settings.rangeLast}) {
-    if (*bound < 1)
+    if (*bound < kPageRange.low)
       *bound = AUTO;
-    else if (*bound > 999)
-      *bound = 999;
+    else if (*bound > kPageRange.high)
+      *bound = kPageRange.high;
     else
       *bound = static_cast<int16_t>(*bound - 1);
   }
@@ -143,8 +143,8 @@ void applyRange(const char* arg) {
 void applySteps(const char* arg) {
   int16_t perStep = 0;
   if (parseNumberPair(arg, ',', &settings.steps, &perStep) == 2)
-    settings.columnsPerStep = std::clamp<int16_t>(perStep, 0, 200);
-  settings.steps = std::clamp<int16_t>(settings.steps, 1, 4);
+    settings.columnsPerStep = kColumnsPerStepRange.clamp(perStep);
+  settings.steps = kStepsRange.clamp(settings.steps);
 }
 
 // Applies one option. Returns 0, or the option error code.
@@ -168,32 +168,32 @@ int applyOption(int letter, const char* arg, int nested) {
       if ((value = lookupKeyword(arg, kCodeKeywords)) < 0) return EINVAL;
       settings.kanjiCode = value;
       return 0;
-    case 's': settings.letterSize = parseClampedNumber(arg, 10, 420); return 0;
-    case 'h': settings.lineGap = parseClampedNumber(arg, -99, 999); return 0;
-    case 'w': settings.columnGap = parseClampedNumber(arg, -99, 999); return 0;
+    case 's': settings.letterSize = parseClampedNumber(arg, kLetterSizeRange); return 0;
+    case 'h': settings.lineGap = parseClampedNumber(arg, kLineGapRange); return 0;
+    case 'w': settings.columnGap = parseClampedNumber(arg, kColumnGapRange); return 0;
     case 'C': return applyPrefix(arg) ? 0 : EINVAL;
     case 'N':
       if (!isPrinterDeviceName(arg)) return EINVAL;
       replaceText(settings.printerName, arg);
       return 0;
     case 'A': return applyArrange(arg) ? 0 : EINVAL;
-    case '#': settings.copies = parseClampedNumber(arg, 1, 999); return 0;
-    case 't': settings.tabWidth = parseClampedNumber(arg, 0, 80); return 0;
-    case 'c': settings.columnsPerLine = parseClampedNumber(arg, 0, 372); return 0;
-    case 'l': settings.linesPerPage = parseClampedNumber(arg, 0, 263); return 0;
-    case 'T': settings.topMarginMm = parseClampedNumber(arg, 5, 200); return 0;
-    case 'B': settings.bottomMarginMm = parseClampedNumber(arg, 6, 200); return 0;
-    case 'L': settings.leftMarginMm = parseClampedNumber(arg, 5, 200); return 0;
-    case 'R': settings.rightMarginMm = parseClampedNumber(arg, 6, 200); return 0;
+    case '#': settings.copies = parseClampedNumber(arg, kCopiesRange); return 0;
+    case 't': settings.tabWidth = parseClampedNumber(arg, kTabWidthRange); return 0;
+    case 'c': settings.columnsPerLine = parseClampedNumber(arg, kColumnsPerLineRange); return 0;
+    case 'l': settings.linesPerPage = parseClampedNumber(arg, kLinesPerPageRange); return 0;
+    case 'T': settings.topMarginMm = parseClampedNumber(arg, kTopMarginRange); return 0;
+    case 'B': settings.bottomMarginMm = parseClampedNumber(arg, kBottomMarginRange); return 0;
+    case 'L': settings.leftMarginMm = parseClampedNumber(arg, kLeftMarginRange); return 0;
+    case 'R': settings.rightMarginMm = parseClampedNumber(arg, kRightMarginRange); return 0;
     case 'H': replaceText(settings.headerFormat, arg); return 0;
     case 'F': replaceText(settings.footerFormat, arg); return 0;
     case 'O':
       value = atoi16(arg);
-      settings.overlay = (value < 0 || value > 5) ? 0 : value;
+      settings.overlay = kOverlayRange.contains(value) ? value : 0;
       return 0;
     case 'S': applySteps(arg); return 0;
     case 'r': applyRange(arg); return 0;
-    case 'P': settings.firstPageNumber = parseClampedNumber(arg, -9, 999); return 0;
+    case 'P': settings.firstPageNumber = parseClampedNumber(arg, kFirstPageNumberRange); return 0;
     case 'v': settings.vertical = 4; return 0;
     case 'j': settings.newJis = 0; return 0;
     case 'a': settings.jisRoman = 0; return 0;
@@ -270,8 +270,8 @@ int16_t atoi16(const char* text) {
   return static_cast<int16_t>(value);
 }
 
-int16_t parseClampedNumber(const char* text, int16_t low, int16_t high) {
-  return std::clamp(atoi16(text), low, high);
+int16_t parseClampedNumber(const char* text, NumericRange range) {
+  return range.clamp(atoi16(text));
 }
 
 int parseNumberPair(const char* text, char separator, int16_t* first, int16_t* second) {

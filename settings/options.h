@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "settings/limits.h"
+
 // Scanner state: the index of the next word and the argument of the option
 // just returned. Setting index 1 and no argument restarts the scanner.
 struct OptionScanner {
@@ -56,8 +58,8 @@ int16_t lookupKeyword(const char* text, const Keyword (&table)[N]) {
 // optional sign, decimal digits; wraps like a 16-bit int. Null gives 0.
 int16_t atoi16(const char* text);
 
-// atoi16 of text clamped to [low, high].
-int16_t parseClampedNumber(const char* text, int16_t low, int16_t high);
+// atoi16 of text clamped to range.
+int16_t parseClampedNumber(const char* text, NumericRange range);
 
 // Reads "<digits><separator><digits>", digits only. A run that is present is
 // stored into its field; a missing one leaves the field alone. Returns 2 when

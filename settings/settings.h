@@ -31,32 +31,15 @@ enum : int16_t { kFontMincho = 80, kFontGothic = 81, kFontRoundGothic = 82 };
 // auto decides one of the other four per file from its first bytes.
 enum : int16_t { kCodeShiftJis = 1, kCodeJis = 2, kCodeEuc = 3, kCodeUtf8 = 4, kCodeAuto = 5 };
 
-// The state of the in-text decorations (prefix + letter): one word each,
-// 0 = off. Toggles last until the line end at the latest; the marks apply to
-// the current line (centre, right-align), the next line feed (half or none)
-// or the next one or two characters (a horizontal pair in vertical writing).
-struct DecorationState {
-  int16_t underline = 0;        // u
-  int16_t doubleUnderline = 0;  // d
-  int16_t bold = 0;             // f
-  int16_t blink = 0;            // a
-  int16_t reverse = 0;          // x
-  int16_t attributeI = 0;       // i: printer attribute ?9 / ?29
-  int16_t attributeO = 0;       // o: printer attribute ?7 / ?27
-  int16_t attributeP = 0;       // p: printer attribute ?5 / ?25
-  int16_t attributeQ = 0;       // q: printer attribute ?6 / ?26
-  int16_t wide = 0;             // w
-  int16_t tall = 0;             // l
-  int16_t doubleSize = 0;       // b
-  int16_t halfSize = 0;         // s
-  int16_t raised = 0;           // t: half size, moved up half a character
-  int16_t centerLine = 0;       // c
-  int16_t rightAlignLine = 0;   // r
-  int16_t nextLineFeed = 0;     // h, z: 0 full, 1 half, 2 none
-  int16_t horizontalPairPending = 0;  // k
-  // 0 no in-text command open; -1 prefix and '{' read; else the command
-  // letter whose argument is being collected.
-  int16_t commandLetter = 0;
+// The same codes as the text road knows them; undecided while the decoder
+// has not yet met the byte that tells.
+enum class InputCode : int16_t {
+  undecided = 0,
+  shiftJis = kCodeShiftJis,
+  jis = kCodeJis,
+  euc = kCodeEuc,
+  utf8 = kCodeUtf8,
+  automatic = kCodeAuto,
 };
 
 struct PrintSettings {
@@ -121,11 +104,6 @@ struct PrintSettings {
   int16_t kinsoku = 0;           // Japanese line-breaking rules
   int16_t commandPrefix = 0;     // byte that introduces markup; 0 none
   int16_t commandsEnabled = 0;
-  int16_t indentLeft = 0;        // columns
-  int16_t indentRight = 0;       // columns
-  int16_t textCommandW = 0;
-  int16_t textCommandJ = 0;
-  DecorationState decoration;
 
   // Comment line of the last argument-list or style file; outlives
   // resetSettings.

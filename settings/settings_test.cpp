@@ -10,8 +10,6 @@ TEST_F(SettingsTest, ResetGivesTheDefaults) {
   settings.paperCode = kPaperA3;
   settings.letterSize = 50;
   settings.headerFormat.reset(duplicateString("%p"));
-  settings.decoration.underline = 1;
-  settings.decoration.commandLetter = 'z';
   resetSettings();
   EXPECT_EQ(kPaperA4, settings.paperCode);
   EXPECT_EQ(210, settings.paperWidthMm);
@@ -29,8 +27,6 @@ TEST_F(SettingsTest, ResetGivesTheDefaults) {
   EXPECT_EQ(1, settings.copies);
   EXPECT_EQ(1, settings.firstPageNumber);
   EXPECT_EQ(-1, settings.baseColor);
-  EXPECT_EQ(0, settings.decoration.underline);
-  EXPECT_EQ(0, settings.decoration.commandLetter);
 }
 
 TEST_F(SettingsTest, KanjiCodeAndStyleCommentOutliveTheReset) {

@@ -4,6 +4,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/input_file.h"
+#include "engine/job.h"
 #include "engine/print_file.h"
 #include "lips/printer_channel.h"
 #include "settings/settings.h"
@@ -20,16 +21,14 @@ void openInputText(const std::string& text) {
 }
 
 std::string printText(const std::string& text, const std::string& options,
-                      const std::function<void()>& beforePrinting) {
+                      const std::function<void()>& beforePrinting, TextRoad road) {
   resetAllState();
   parseLine(options);
-  DecoderState& decoder = engine.decoder;
-  decoder.inputKanjiSet = decoder.printerKanjiSet = settings.newJis;
-  decoder.inputRomanSet = decoder.printerRomanSet = settings.jisRoman;
+  beginJob(dryRunHandle);  // the job's state, and nothing sent
   openInputText(text);
   if (beforePrinting) beforePrinting();
   std::string out;
-  printFile(memoryHandle(out));
+  printFile(memoryHandle(out), road);
   inputFile.close();
   return out;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/print_file.h"
+
 // Fresh state; the options parsed as a command line (tests/options_helpers.h);
 // the printer's character sets seeded as the job start seeds them; text
 // written to a scratch file and printed by one pass of printFile to a memory
@@ -13,7 +15,7 @@
 // no job frame). beforePrinting, when given, runs with the file open and its
 // facts set, right before the pass (to change the facts, or to count pages).
 std::string printText(const std::string& text, const std::string& options = "",
-                      const std::function<void()>& beforePrinting = {});
+                      const std::function<void()>& beforePrinting = {}, TextRoad road = TextRoad::plainRuns);
 
 // Makes inputFile read text from a scratch file, as the print loop opens a
 // named file, and runs setInputFile for it.

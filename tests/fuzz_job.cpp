@@ -4,9 +4,7 @@
 #include <string>
 
 #include "engine/engine_state.h"
-#include "engine/print_file.h"
-#include "lips/job_frame.h"
-#include "lips/job_run.h"
+#include "engine/job.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
 #include "tests/options_helpers.h"
@@ -46,7 +44,7 @@ void addNumber(std::vector<std::string>& words, const char* option, const char* 
 
 std::string jobStart() {
   const PrintSettings& s = settings;
-  return "\x1b%@\x1bP" + std::to_string(s.lipsLevel) + "1;" + std::to_string(dpiTable[s.lipsLevel]) + ";1J\x1b\\";
+  return "\x1b%@\x1bP" + std::to_string(s.lipsLevel) + "1;" + std::to_string(geometry.dpi) + ";1J\x1b\\";
 }
 
 std::string jobEnd() {
@@ -58,22 +56,21 @@ bool endsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// The fields a pass must put back (print_file.h).
+// The fields a pass must put back (print_file.h), and the marks it must
+// leave cleared.
 struct TextSettingsSeen {
-  int16_t fields[13];
+  int16_t fields[11];
   DecorationState decoration;
+
+  bool operator==(const TextSettingsSeen&) const = default;
 };
 
 TextSettingsSeen textSettingsNow() {
   const PrintSettings& s = settings;
+  const PassState& pass = engine.pass;
   return {{s.vertical, s.font, s.letterSize, s.lineGap, s.columnGap, s.tabWidth, s.keisenJoin, s.commandsEnabled,
-           s.kinsoku, s.textCommandW, s.textCommandJ, s.indentLeft, s.indentRight},
-          s.decoration};
-}
-
-bool sameTextSettings(const TextSettingsSeen& a, const TextSettingsSeen& b) {
-  return std::memcmp(a.fields, b.fields, sizeof a.fields) == 0 &&
-         std::memcmp(&a.decoration, &b.decoration, sizeof a.decoration) == 0;
+           s.kinsoku, pass.indentLeft, pass.indentRight},
+          pass.decoration};
 }
 
 }  // namespace
@@ -147,14 +144,13 @@ bool startFuzzJob(const FuzzJob& job) {
 
 bool runFuzzJob(const PrinterHandle& h, const char* path) {
   const bool memory = h.kind == PrinterKind::memory;
-  startJob(h);
+  beginJob(h);
   if (memory) fuzzCheck(h.memory->rfind(jobStart(), 0) == 0, "the job begins with the job start");
-  if (prepareInputFile(path) < 0) return false;
   const TextSettingsSeen before = textSettingsNow();
-  printFile(h);
-  fuzzCheck(engine.line.lineBufferCount == 0, "the line buffer is empty after the pass");
-  fuzzCheck(sameTextSettings(before, textSettingsNow()), "the pass puts the text settings back");
-  endJob(h);
+  if (printJobFile(path, "text", h) < 0) return false;
+  fuzzCheck(engine.pass.line.lineBufferCount == 0, "the line buffer is empty after the pass");
+  fuzzCheck(before == textSettingsNow(), "the pass puts the text settings back");
+  finishJob(h);
   if (memory) fuzzCheck(endsWith(*h.memory, jobEnd()), "the job ends with the job end");
   return true;
 }

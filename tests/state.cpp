@@ -16,10 +16,9 @@
 void resetAllState() {
   settings = {};
   geometry = {};
-  dpiTable[4] = 600;
   optionScanner = {};
   engine = {};
-  textControls = {};
+  textControls = TextControls::obey;
   screen = {};
   console = {};
   screenCaps = {};

@@ -20,11 +20,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/input_file.h"
-#include "engine/print_file.h"
-#include "lips/job_frame.h"
-#include "lips/job_run.h"
-#include "platform/clock.h"
-#include "platform/devices.h"
+#include "engine/job.h"
 #include "platform/error_exit.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
@@ -51,10 +47,6 @@ constexpr char kLinesUnit[] = "\x8D\x73";
 // "確認よろしいですか？" (seen?)
 constexpr char kSeenQuestion[] = "\x8A\x6D\x94\x46\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7\x82\xA9\x81\x48";
 
-// The stream of the null device, open while a run composes: it stands for
-// the dry-run handle, which writes nothing.
-TextOutput nullOutput;
-
 // The bottom row holds "  ", the message and "[Y/N]".
 constexpr int kMessageFrame = 2 + 5;
 
@@ -72,7 +64,7 @@ PageState shownCounts(PageState page, int steps, int pageLines) {
 }
 
 void showOutputCheck() {
-  const PageState shown = shownCounts(engine.page, settings.steps, geometry.pageLines);
+  const PageState shown = shownCounts(engine.pass.page, settings.steps, geometry.pageLines);
   const struct {
     const char* caption;
     int value;
@@ -106,19 +98,16 @@ void printRun(const char* path, PrintOutput& output) {
     showFileError(-1, path);
     return;
   }
-  if (nullOutput.open(kNullDevicePath, false) < 0) reportError(-1);
 
   PrinterHandle out = dryRunHandle;
   if (!settings.infoOnly)
     out = output.kind == PrintOutput::Kind::localPrinter ? initLocalPrinter() : streamHandle(*output.stream);
-  initTimeZone();
-  startJob(out);
-  if (prepareInputFile(path) < 0) reportError(-1);
-  printFile(out);
-  const int readError = inputFile.readError();
+  beginJob(out);
+  // A text that could not be read whole is still printed as far as it was.
+  const int readError = printJobFile(path, path, out) < 0 ? errno : 0;
   inputFile.close();
   if (settings.infoOnly) showOutputCheck();
-  endJob(out);
+  finishJob(out);
 
   if (closeJobOutput(out) < 0) {
     if (out.kind == PrinterKind::localPrinter)
@@ -128,5 +117,4 @@ void printRun(const char* path, PrintOutput& output) {
   }
   // What was printed is not the whole text.
   if (readError != 0) showFileError(readError, path);
-  nullOutput.close();
 }

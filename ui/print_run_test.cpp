@@ -97,7 +97,7 @@ TEST_F(PrintRunTest, OutputCheckShowsPagesStepsAndLines) {
     EXPECT_EQ(expected[1], row(14));
     EXPECT_EQ(expected[2], row(15));
     EXPECT_EQ("", row(24)) << "the question is gone";
-    const PageState& page = engine.page;
+    const PageState& page = engine.pass.page;
     EXPECT_EQ((std::vector<int>{c.pageIndex, c.stepIndex, c.lineCount}),
               (std::vector<int>{page.pageIndex, page.stepIndex, page.lineCount}))
         << "the counters themselves are not adjusted";
@@ -236,7 +236,7 @@ TEST_F(PrintRunTest, PrinterThatFailsIsShownAfterTheJob) {
     printRun("text.txt", out);
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
     EXPECT_EQ((std::vector<std::string>{c.box}), asked);
-    EXPECT_EQ(1, engine.page.pageIndex) << "the whole text was composed";
+    EXPECT_EQ(1, engine.pass.page.pageIndex) << "the whole text was composed";
   }
 }
 

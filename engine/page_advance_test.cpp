@@ -1,4 +1,4 @@
-#include "lips/page_advance.h"
+#include "engine/page_advance.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +27,15 @@ class PageAdvanceTest : public FreshState {
   // Text as placement puts it on the line: one column per printable byte.
   void place(const std::string& text) {
     for (unsigned char c : text) {
-      if (c >= 0x20) ++engine.placement.lineWidth;
+      if (c >= 0x20) ++engine.pass.placement.lineWidth;
       putLineByte(c, h);
     }
   }
   // A line end as the reader makes it: CR, the line counted, LF.
   void endLine() {
     putLineByte('\r', h);
-    engine.placement.lineWidth = 0;
-    ++engine.page.lineCount;
+    engine.pass.placement.lineWidth = 0;
+    ++engine.pass.page.lineCount;
     putLineByte('\n', h);
   }
   void textLine(const std::string& text) {
@@ -44,7 +44,7 @@ class PageAdvanceTest : public FreshState {
   }
   // A form feed as the reader passes it: counted, then put.
   void formFeed() {
-    ++engine.page.lineCount;
+    ++engine.pass.page.lineCount;
     putLineByte('\f', h);
   }
   std::string sent() { return notationOf(out); }
@@ -82,23 +82,23 @@ TEST_F(PageAdvanceTest, IndentationCentringAndRightAlignment) {
     resetAllState();
     out.clear();
     parseLine("-c 10");
-    settings.indentLeft = c.indentLeft;
-    settings.decoration.centerLine = c.centerLine;
-    settings.decoration.rightAlignLine = c.rightAlignLine;
+    engine.pass.indentLeft = c.indentLeft;
+    engine.pass.decoration.centerLine = c.centerLine;
+    engine.pass.decoration.rightAlignLine = c.rightAlignLine;
     textLine(c.text);
     textLine("x");
     EXPECT_EQ(notationOf(bytesOf({c.expect, "CR", "LF", std::string(c.indentLeft, ' ') + "x", "CR", "LF"})), sent())
         << "the marks last for one line";
-    EXPECT_EQ(0, settings.decoration.centerLine);
-    EXPECT_EQ(0, settings.decoration.rightAlignLine);
+    EXPECT_EQ(0, engine.pass.decoration.centerLine);
+    EXPECT_EQ(0, engine.pass.decoration.rightAlignLine);
   }
 }
 
 TEST_F(PageAdvanceTest, TallCharactersMoveTheLineDown) {
   parseLine("");
-  engine.page.lineBaseSize = engine.page.lineMaxSize = 40;
+  engine.pass.page.lineBaseSize = engine.pass.page.lineMaxSize = 40;
   place("a");
-  engine.page.lineMaxSize = 60;  // a size change to 60 dots inside the line
+  engine.pass.page.lineMaxSize = 60;  // a size change to 60 dots inside the line
   place("b");
   endLine();
   textLine("c");
@@ -107,12 +107,12 @@ TEST_F(PageAdvanceTest, TallCharactersMoveTheLineDown) {
 
 TEST_F(PageAdvanceTest, LongLineIsSentInPiecesIndentedOnce) {
   parseLine("");
-  settings.indentLeft = 2;
+  engine.pass.indentLeft = 2;
   // A kanji run whose row and cell bytes fall on both sides of the cut.
   place(std::string(511, 'x') + "0!");
   EXPECT_EQ(2 + 512, static_cast<int>(out.size())) << "a full buffer is flushed";
-  EXPECT_EQ(1, engine.line.lineBufferCount);
-  engine.page.lineMaxSize = 60;  // a size change in the second piece
+  EXPECT_EQ(1, engine.pass.line.lineBufferCount);
+  engine.pass.page.lineMaxSize = 60;  // a size change in the second piece
   place("yz");
   endLine();
   textLine("c");
@@ -124,8 +124,8 @@ TEST_F(PageAdvanceTest, StepsPagesAndARangeThatSkipsTheFirstTwoPages) {
   // Two lines per step, two steps per page; pages 3 to 5 are printed.
   parseLine("-S 2 -l 2 -r 3-5 -H H -F F");
   ASSERT_EQ(2, geometry.pageLines);
-  engine.page.pageEnabled = 0;  // as the pass begins: page 1 is not printed
-  engine.page.lineBaseSize = engine.page.lineMaxSize = geometry.letterDots;
+  engine.pass.page.pageEnabled = 0;  // as the pass begins: page 1 is not printed
+  engine.pass.page.lineBaseSize = engine.pass.page.lineMaxSize = geometry.letterDots;
   for (int line = 1; line <= 13; ++line) textLine("L" + std::to_string(line));
 
   // The step pitch spreads two steps of 52 columns over the text area.
@@ -139,9 +139,9 @@ TEST_F(PageAdvanceTest, StepsPagesAndARangeThatSkipsTheFirstTwoPages) {
       Pieces{"H"} + belowHeader() +
       Pieces{"L13", "CR", "LF"};
   EXPECT_EQ(notationOf(bytesOf(expect)), sent());
-  EXPECT_EQ(3, engine.page.pageIndex);
-  EXPECT_EQ(0, engine.page.stepIndex);
-  EXPECT_EQ(1, engine.page.lineCount);
+  EXPECT_EQ(3, engine.pass.page.pageIndex);
+  EXPECT_EQ(0, engine.pass.page.stepIndex);
+  EXPECT_EQ(1, engine.pass.page.lineCount);
 }
 
 TEST_F(PageAdvanceTest, FormFeeds) {
@@ -165,8 +165,8 @@ TEST_F(PageAdvanceTest, FormFeeds) {
     place(c.pending);
     formFeed();
     EXPECT_EQ(notationOf(bytesOf(c.expect)), sent());
-    EXPECT_EQ(0, engine.page.lineCount);
-    EXPECT_EQ(c.expect.empty() ? 0 : 1, engine.page.pageIndex);
+    EXPECT_EQ(0, engine.pass.page.lineCount);
+    EXPECT_EQ(c.expect.empty() ? 0 : 1, engine.pass.page.pageIndex);
   }
 }
 
@@ -192,23 +192,23 @@ TEST_F(PageAdvanceTest, FieldLinesSpreadOverTheFullLine) {
     resetAllState();
     out.clear();
     parseLine(c.options);
-    engine.placement.lineWidth = 7;  // a body line in progress
+    engine.pass.placement.lineWidth = 7;  // a body line in progress
     printFieldLine(h, c.format);
     EXPECT_EQ(notationOf(c.expect), sent());
-    EXPECT_EQ(0, engine.line.lineBufferCount);
-    EXPECT_EQ(7, engine.placement.lineWidth);
-    EXPECT_EQ(0, engine.page.fieldMode);
+    EXPECT_EQ(0, engine.pass.line.lineBufferCount);
+    EXPECT_EQ(7, engine.pass.placement.lineWidth);
+    EXPECT_EQ(0, engine.pass.page.fieldMode);
   }
 }
 
 TEST_F(PageAdvanceTest, FieldMarkerWidthsPastOneByte) {
   geometry.lineColumns = 1000;
-  engine.page.fieldMode = 1;
+  engine.pass.page.fieldMode = 1;
   const std::string left(300, 'a');
   place(left);
-  putFieldMarker(engine.placement.lineWidth, h);  // 300: the bytes 45 and 1
-  ASSERT_EQ(45, engine.line.lineBuffer[301]);
-  ASSERT_EQ(1, engine.line.lineBuffer[302]);
+  putFieldMarker(engine.pass.placement.lineWidth, h);  // 300: the bytes 45 and 1
+  ASSERT_EQ(45, engine.pass.line.lineBuffer[301]);
+  ASSERT_EQ(1, engine.pass.line.lineBuffer[302]);
   place("B");
   putLineByte('\r', h);
   EXPECT_EQ(notationOf(left + std::string(199, ' ') + "B"), sent()) << "B centred in column 500";
@@ -216,10 +216,10 @@ TEST_F(PageAdvanceTest, FieldMarkerWidthsPastOneByte) {
 
 TEST_F(PageAdvanceTest, FieldMarkerIsNeverSplitByAFullBuffer) {
   geometry.lineColumns = 1100;
-  engine.page.fieldMode = 1;
+  engine.pass.page.fieldMode = 1;
   place(std::string(511, 'a'));
-  putFieldMarker(engine.placement.lineWidth, h);
-  EXPECT_EQ(0, engine.line.lineBufferCount) << "514 bytes, flushed whole";
+  putFieldMarker(engine.pass.placement.lineWidth, h);
+  EXPECT_EQ(0, engine.pass.line.lineBufferCount) << "514 bytes, flushed whole";
   EXPECT_EQ(std::string(511, 'a') + std::string(39, ' '), out) << "an empty field centred in column 550";
 }
 

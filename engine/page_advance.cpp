@@ -1,4 +1,4 @@
-#include "lips/page_advance.h"
+#include "engine/page_advance.h"
 
 #include "engine/reader.h"
 #include "lips/job_frame.h"
@@ -15,7 +15,7 @@ void putBlanks(int count, const PrinterHandle& h) {
 
 // Moves down by dots.
 void moveDownDots(const PrinterHandle& h, int dots) {
-  selectDotUnit(h, false);
+  sendCommand(h, dotUnit());
   printToPrinter(h, ESC "[11h");
   printToPrinter(h, ESC "[%de", dots);
 }
@@ -23,7 +23,7 @@ void moveDownDots(const PrinterHandle& h, int dots) {
 // The step is full: footer, next step, and with the last step a new page
 // (page range, form feed, text origin, header).
 void advanceStepOrPage(const PrinterHandle& h) {
-  PageState& page = engine.page;
+  PageState& page = engine.pass.page;
   // A page's footer is printed when its first step ends.
   if (page.stepIndex == 0 && page.pageEnabled) printFooter(h);
   if (settings.steps > 1) {
@@ -32,14 +32,14 @@ void advanceStepOrPage(const PrinterHandle& h) {
   }
   if (settings.steps > 1 && page.stepIndex != 0) return;
 
-  if (page.pageEnabled) putPrinterByte('\r', h);
+  if (page.pageEnabled) putPrinterByte(kReturn, h);
   ++page.pageIndex;
-  const int16_t wasEnabled = page.pageEnabled;
+  const bool wasEnabled = page.pageEnabled;
   page.pageEnabled = pageInRange(page.pageIndex);
   if (!page.pageEnabled) return;
   // The first page of a range begins on the sheet in the printer.
   if (wasEnabled) {
-    putPrinterByte('\f', h);
+    putPrinterByte(kFormFeed, h);
     moveToTextOrigin(h, 0, 0);
   }
   printHeader(h);
@@ -48,10 +48,10 @@ void advanceStepOrPage(const PrinterHandle& h) {
 // A header or footer line: the left field from the line start, the centre
 // field centred on the full line, the right field ending at the last column.
 void flushFieldLine(const PrinterHandle& h) {
-  LineState& line = engine.line;
+  LineState& line = engine.pass.line;
   const unsigned char* bytes = line.lineBuffer;
   int count = line.lineBufferCount;
-  if (count > 0 && bytes[count - 1] == '\r') --count;
+  if (count > 0 && bytes[count - 1] == kReturn) --count;
 
   // Width before a marker at i, from its two value bytes.
   auto markerWidth = [bytes](int i) { return bytes[i + 1] + 255 * bytes[i + 2]; };
@@ -61,7 +61,7 @@ void flushFieldLine(const PrinterHandle& h) {
     return -1;
   };
   const int total = geometry.lineColumns;
-  const int width = engine.placement.lineWidth;
+  const int width = engine.pass.placement.lineWidth;
   int pad1 = 0, pad2 = 0;
   const int first = findMarker(0);
   if (first >= 0) {
@@ -103,10 +103,10 @@ void flushFieldLine(const PrinterHandle& h) {
 // A line of the text. A line end on the last line of a step closes the
 // step; a form feed closes it when anything was printed on it.
 void flushBodyLine(const PrinterHandle& h) {
-  LineState& line = engine.line;
-  PageState& page = engine.page;
-  PlacementState& placement = engine.placement;
-  const DecorationState& marks = settings.decoration;
+  LineState& line = engine.pass.line;
+  PageState& page = engine.pass.page;
+  PlacementState& placement = engine.pass.placement;
+  const DecorationState& marks = engine.pass.decoration;
   const int16_t stepColumns = geometry.stepColumns;
   const int16_t pageLines = geometry.pageLines;
   unsigned char* bytes = line.lineBuffer;
@@ -117,24 +117,24 @@ void flushBodyLine(const PrinterHandle& h) {
   else if (marks.rightAlignLine)
     indent = stepColumns - placement.lineWidth;
   else
-    indent = settings.indentLeft;
+    indent = engine.pass.indentLeft;
 
   bool stepEnds = false;
-  if (line.lineBufferCount > 0 && bytes[line.lineBufferCount - 1] == '\f') {
+  if (line.lineBufferCount > 0 && bytes[line.lineBufferCount - 1] == kFormFeed) {
     --line.lineBufferCount;
     // The form feed is already counted: one on an empty step ends nothing.
     stepEnds = line.lineBufferCount > 0 || page.lineCount > 1;
-    placement.halfLineState = 0;
+    placement.halfLineFed = false;
     page.lineCount = 0;
   } else if (pageLines != 0) {
-    const bool startsWithLineFeed = line.lineBufferCount > 0 && bytes[0] == '\n';
+    const bool startsWithLineFeed = line.lineBufferCount > 0 && bytes[0] == kLineFeed;
     if (page.lineCount >= pageLines - 1 && !startsWithLineFeed) {
       // The last line of a step is sent without its carriage return.
-      if (line.lineBufferCount > 0 && bytes[line.lineBufferCount - 1] == '\r') --line.lineBufferCount;
+      if (line.lineBufferCount > 0 && bytes[line.lineBufferCount - 1] == kReturn) --line.lineBufferCount;
     } else if (page.lineCount >= pageLines) {
       // The line feed past the last line: the step change takes its place.
       page.lineCount = static_cast<int16_t>(page.lineCount - pageLines);
-      placement.halfLineState = 0;
+      placement.halfLineFed = false;
       line.lineBufferCount = 0;
       advanceStepOrPage(h);
     }
@@ -146,61 +146,61 @@ void flushBodyLine(const PrinterHandle& h) {
     // before left open, a kanji among it.
     if (!line.continuesLine) {
       if (page.lineBaseSize < page.lineMaxSize) moveDownDots(h, page.lineMaxSize - page.lineBaseSize);
-      if (count > 0 && bytes[0] != '\n' && bytes[0] != '\r') putBlanks(indent, h);
+      if (count > 0 && bytes[0] != kLineFeed && bytes[0] != kReturn) putBlanks(indent, h);
     }
     putPrinterBytes(bytes, static_cast<size_t>(count), h);
   }
   line.continuesLine = count >= LineState::kSize && !isLineEndByte(bytes[count - 1]);
   if (stepEnds) advanceStepOrPage(h);
 
-  settings.decoration.rightAlignLine = 0;
-  settings.decoration.centerLine = 0;
+  engine.pass.decoration.rightAlignLine = false;
+  engine.pass.decoration.centerLine = false;
   page.lineBaseSize = page.lineMaxSize = geometry.letterDots;
   line.lineBufferCount = 0;
 }
 
 }  // namespace
 
-int16_t pageInRange(int16_t pageIndex) {
+bool pageInRange(int16_t pageIndex) {
   const PrintSettings& s = settings;
-  if (s.rangeFirst != AUTO && pageIndex < s.rangeFirst) return 0;
-  if (s.rangeLast != AUTO && pageIndex > s.rangeLast) return 0;
-  return 1;
+  if (s.rangeFirst != AUTO && pageIndex < s.rangeFirst) return false;
+  if (s.rangeLast != AUTO && pageIndex > s.rangeLast) return false;
+  return true;
 }
 
 void flushLine(const PrinterHandle& h) {
-  if (engine.page.fieldMode)
+  if (engine.pass.page.fieldMode)
     flushFieldLine(h);
   else
     flushBodyLine(h);
 }
 
 void printFieldLine(const PrinterHandle& h, const char* text) {
-  LineState& line = engine.line;
-  PlacementState& placement = engine.placement;
-  ReaderState& reader = engine.reader;
-  DecoderState& decoder = engine.decoder;
+  LineState& line = engine.pass.line;
+  PlacementState& placement = engine.pass.placement;
+  ReaderState& reader = engine.pass.reader;
+  DecoderState& decoder = engine.pass.decoder;
   const int16_t savedCount = line.lineBufferCount;
   const int16_t savedWidth = placement.lineWidth;
   const int16_t savedPrevious = reader.previousByte;
-  const int16_t savedByteState = decoder.byteState;
-  const int16_t savedJisShift = decoder.jisShift;
+  const ByteState savedByteState = decoder.byteState;
+  const uint8_t savedJisShift = decoder.jisShift;
   // A byte the text held when its line was flushed; a '%' left held at the
   // end of the field line is dropped with the restore.
   const int16_t savedHeld = reader.heldByte;
   line.lineBufferCount = 0;
   placement.lineWidth = 0;
   reader.previousByte = 0;
-  decoder.byteState = 0;
+  decoder.byteState = ByteState::single;
   decoder.jisShift = 0;
   reader.heldByte = 0;
-  engine.page.fieldMode = 1;
+  engine.pass.page.fieldMode = true;
 
   readFieldText(text, h);
-  if (decoder.byteState != 0) putLineByte(0x0F, h);  // SI: end the kanji shift
-  if (line.lineBufferCount > 0) putLineByte('\r', h);
+  if (decoder.byteState != ByteState::single) putSi(h);  // end the kanji shift
+  if (line.lineBufferCount > 0) putLineByte(kReturn, h);
 
-  engine.page.fieldMode = 0;
+  engine.pass.page.fieldMode = false;
   line.lineBufferCount = savedCount;
   placement.lineWidth = savedWidth;
   reader.previousByte = savedPrevious;
@@ -211,12 +211,12 @@ void printFieldLine(const PrinterHandle& h, const char* text) {
 
 void printHeader(const PrinterHandle& h) {
   if (!settings.headerFormat) return;
-  engine.page.lineMaxSize = -1;
+  engine.pass.page.lineMaxSize = -1;
   printFieldLine(h, settings.headerFormat.get());
   // Down by the header margin and one character size to the first text line.
   printToPrinter(h, ESC "[?6 I");
   printToPrinter(h, ESC "[11h");
-  putPrinterByte('\r', h);
+  putPrinterByte(kReturn, h);
   printToPrinter(h, ESC "[%lde", settings.headerMarginMm * 100L);
   moveDownDots(h, geometry.letterDots);
 }
@@ -225,7 +225,7 @@ void printFooter(const PrinterHandle& h) {
   if (!settings.footerFormat) return;
   moveToTextOrigin(h, 0, 0);
   moveDownDots(h, geometry.printLengthDots - geometry.letterDots);
-  engine.page.lineMaxSize = -1;
+  engine.pass.page.lineMaxSize = -1;
   printFieldLine(h, settings.footerFormat.get());
 }
 
@@ -241,7 +241,7 @@ void moveToStepOrigin(const PrinterHandle& h) {
   } else {
     pitch = g.printWidthDots / steps;
   }
-  const PageState& page = engine.page;
+  const PageState& page = engine.pass.page;
   const int32_t down = settings.headerFormat && page.stepIndex != 0 ? settings.headerMarginMm : 0;
   moveToTextOrigin(h, pitch * page.stepIndex, down);
 }
