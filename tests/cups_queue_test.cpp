@@ -371,7 +371,8 @@ TEST(CupsPpd, JapaneseNamesAsCupsShowsThem) {
     EXPECT_STREQ(c.choiceText, choice + kChoiceText);
   }
   close(ppd);
-  dlclose(cups);
+  // libcups stays loaded: what it keeps for the process (its language
+  // cache) must stay reachable for the leak checker.
 }
 
 // Every option of the PPD and each of its choices has a Japanese name.
