@@ -1,7 +1,7 @@
 // Fuzz target: an option set and a text (tests/fuzz_job.h) printed as a
 // queue prints it, with the text's controls left out. Whatever the text
-// holds, the job has the one job start, the one job end and the one reset
-// that the engine sends, and no 8-bit control byte at all.
+// holds, nothing between the job start and the job end that the engine
+// sends starts, ends or resets a job, and no byte is an 8-bit control.
 #include <string>
 
 #include "engine/input_file.h"
@@ -30,9 +30,14 @@ void fuzzTextControls(const uint8_t* data, size_t size) {
   const bool printed = runFuzzJob(memoryHandle(bytes), path.c_str());
   inputFile.close();
   if (!printed) return;
-  fuzzCheck(occurrences(bytes, "\x1b%@") == 1, "one job start");
-  fuzzCheck(occurrences(bytes, "\x1bP") == 2, "the job start's and the job end's device control strings only");
-  fuzzCheck(occurrences(bytes, "\x1b" "c") == 1, "one reset, at the end");
+  // Between the job start's string and the job end (checked by runFuzzJob)
+  // nothing starts, ends or resets a job.
+  const size_t start = bytes.find("\x1b\\") + 2;
+  const size_t end = bytes.rfind("\f\x1bP0J");
+  const std::string body = start < end ? bytes.substr(start, end - start) : "";
+  fuzzCheck(occurrences(body, "\x1b%@") == 0, "no job start in the text");
+  fuzzCheck(occurrences(body, "\x1bP") == 0, "no device control string in the text");
+  fuzzCheck(occurrences(body, "\x1b" "c") == 0, "no reset in the text");
   bool c1 = false;
   for (const char c : bytes) c1 = c1 || (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F);
   fuzzCheck(!c1, "no 8-bit control byte");
