@@ -1,7 +1,7 @@
-// The text screen as the PC video BIOS keeps it, without a display: a grid of
+// The program's text screen, kept apart from the terminal: a grid of
 // character cells, the cursor, and the scroll that a write into the
 // bottom-right cell leaves due. The console layer writes into it; the
-// terminal backend shows it; tests read it.
+// terminal backend paints it on the terminal; tests read it.
 //
 // Positions here are 0-based (column x, row y). A cell holds one byte and its
 // text attribute; a double-byte Shift JIS character is two cells, one byte
@@ -22,7 +22,8 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-// The BIOS keeps the screen width and the last row number in one byte each.
+// The largest screen, in columns and rows: a larger terminal gets a grid of
+// this size and shows blanks beyond it.
 constexpr int kMaxGridColumns = 255;
 constexpr int kMaxGridLines = 256;
 

@@ -2,6 +2,7 @@
 // read from files, in the printer's language, and at the terminal.
 #pragma once
 
+inline constexpr unsigned char kBell = 0x07;       // BEL
 inline constexpr unsigned char kBackspace = 0x08;  // BS
 inline constexpr unsigned char kTab = 0x09;        // HT
 inline constexpr unsigned char kLineFeed = 0x0A;   // LF
@@ -10,7 +11,7 @@ inline constexpr unsigned char kReturn = 0x0D;     // CR
 inline constexpr unsigned char kShiftOut = 0x0E;   // SO: JIS half-width katakana
 inline constexpr unsigned char kShiftIn = 0x0F;    // SI: back to the single-byte set
 inline constexpr unsigned char kCancel = 0x18;     // CAN
-inline constexpr unsigned char kCtrlZ = 0x1A;      // SUB: the end of a DOS text
+inline constexpr unsigned char kCtrlZ = 0x1A;      // SUB: ends a text stream's text
 inline constexpr unsigned char kEscape = 0x1B;     // ESC
 // Bytes below this one are controls; 0x20 is the blank.
 inline constexpr unsigned char kFirstGraphic = 0x20;

@@ -1,19 +1,14 @@
 #include "platform/key_decoder.h"
 
+#include "platform/control_bytes.h"
 #include "platform/sjis_text.h"
 #include "platform/utf8.h"
 
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kCan = 0x18;
-constexpr std::uint8_t kSub = 0x1A;
-constexpr std::uint8_t kCr = 0x0D;
-constexpr std::uint8_t kBackspaceByte = 0x08;
-
-// One special key of the terminal and its scan codes on the PC, plain and
-// with Shift, Ctrl or Alt held (the PC gives the cursor keys no Shift code of
-// their own).
+// One special key of the terminal and its scan codes plain and with Shift,
+// Ctrl or Alt held. The cursor and editing keys have no Shift scan code of
+// their own: with Shift they read as without.
 struct SpecialKey {
   std::uint8_t plain, shift, ctrl, alt;
 };
@@ -25,7 +20,7 @@ constexpr SpecialKey kRight{kScanRight, kScanRight, 0x74, 0x9D};
 constexpr SpecialKey kHome{kScanHome, kScanHome, 0x77, 0x97};
 constexpr SpecialKey kEnd{kScanEnd, kScanEnd, 0x75, 0x9F};
 constexpr SpecialKey kInsert{kScanInsert, kScanInsert, 0x92, 0xA2};
-constexpr SpecialKey kDelete{kScanDelete, kScanDelete, 0x93, 0xA3};
+constexpr SpecialKey kDeleteKey{kScanDelete, kScanDelete, 0x93, 0xA3};
 constexpr SpecialKey kPageUp{kScanPageUp, kScanPageUp, 0x84, 0x99};
 constexpr SpecialKey kPageDown{kScanPageDown, kScanPageDown, 0x76, 0xA1};
 constexpr SpecialKey kF11{kScanF11, 0x87, 0x89, 0x8B};
@@ -57,15 +52,15 @@ struct TildeKey {
   SpecialKey key;
 };
 constexpr TildeKey kTildeKeys[] = {
-    {1, kHome},            {2, kInsert},          {3, kDelete},          {4, kEnd},
+    {1, kHome},            {2, kInsert},          {3, kDeleteKey},       {4, kEnd},
     {5, kPageUp},          {6, kPageDown},        {7, kHome},            {8, kEnd},
     {11, functionKey(1)},  {12, functionKey(2)},  {13, functionKey(3)},  {14, functionKey(4)},
     {15, functionKey(5)},  {17, functionKey(6)},  {18, functionKey(7)},  {19, functionKey(8)},
     {20, functionKey(9)},  {21, functionKey(10)}, {23, functionKey(11)}, {24, functionKey(12)},
 };
 
-// The xterm modifier parameter is 1 + (1 Shift, 2 Alt, 4 Ctrl); the PC's
-// keyboard reports Alt before Ctrl before Shift.
+// The xterm modifier parameter is 1 + (1 Shift, 2 Alt, 4 Ctrl); a key with
+// several modifiers takes the scan code of one, Alt before Ctrl before Shift.
 constexpr std::uint8_t scanWithModifier(const SpecialKey& key, int modifier) {
   const int bits = modifier > 1 ? modifier - 1 : 0;
   if (bits & 2) return key.alt;
@@ -86,13 +81,13 @@ constexpr int kMaxParamValue = 9999;
 void KeyDecoder::feed(std::uint8_t byte) {
   // Bytes that act in every state: ESC starts a new sequence (a lone ESC
   // before it was the Escape key); CAN and SUB cancel a sequence.
-  if (byte == kEsc) {
-    if (state == State::Escape) emit(kEsc);
+  if (byte == kEscape) {
+    if (state == State::Escape) emit(kEscape);
     if (state == State::Utf8) ++bells;
     state = State::Escape;
     return;
   }
-  if ((byte == kCan || byte == kSub) && state != State::Ground) {
+  if ((byte == kCancel || byte == kCtrlZ) && state != State::Ground) {
     if (state == State::Utf8) ++bells;
     state = State::Ground;
     return;
@@ -111,7 +106,7 @@ void KeyDecoder::feed(std::uint8_t byte) {
         emitExtended(kLetterScanCodes[(byte | 0x20) - 'a']);
       } else {
         state = State::Ground;
-        emit(kEsc);
+        emit(kEscape);
         ground(byte);
       }
       break;
@@ -166,7 +161,7 @@ void KeyDecoder::ground(std::uint8_t byte) {
   if (byte == 0) {
     emitExtended(kScanCtrl2);
   } else if (byte == eraseByte) {
-    emit(kBackspaceByte);
+    emit(kBackspace);
   } else if (byte < 0x80) {
     emit(byte);
   } else if (utf8SequenceLength(byte) > 1) {
@@ -182,11 +177,11 @@ void KeyDecoder::ground(std::uint8_t byte) {
 void KeyDecoder::timeout() {
   switch (state) {
     case State::Escape:
-      emit(kEsc);
+      emit(kEscape);
       break;
     case State::Csi:
       if (!sawParamByte && !privateSequence) {
-        emit(kEsc);
+        emit(kEscape);
         emit('[');
       }
       break;
@@ -216,7 +211,7 @@ void KeyDecoder::dropKeystrokes() {
   queueCount = 0;
 }
 
-// A full queue drops the keystroke and beeps, as the PC's keyboard buffer does.
+// A full queue drops the keystroke and asks for a bell.
 void KeyDecoder::emit(std::uint8_t byte) {
   if (queueCount == kQueueSize) {
     ++bells;
@@ -279,7 +274,7 @@ void KeyDecoder::dispatchCsi(std::uint8_t final) {
 // modifier digit; the keypad in application mode sends its characters.
 void KeyDecoder::dispatchSs3(std::uint8_t final) {
   if (final == 'M') {
-    emit(kCr);
+    emit(kReturn);
     return;
   }
   if (final >= 'j' && final <= 'y') {  // keypad * + , - . / 0 ... 9

@@ -1,10 +1,12 @@
-// Terminal input bytes to keystrokes as the PC keyboard delivers them.
+// Terminal input bytes to keystroke bytes.
 //
-// The keyboard of the PC gives a program a stream of keystroke bytes: an
-// ordinary key is its byte; an extended key is a 0 byte followed by the
-// key's scan code. A terminal sends bytes too, but its special keys are
-// escape sequences and its text is UTF-8. KeyDecoder turns the one into the
-// other, so that the console layer can read the stream the PC gave:
+// The console layer reads the keyboard as a stream of keystroke bytes: an
+// ordinary key is its byte; a special key (cursor, editing and function keys,
+// Alt+letter) is a 0 byte followed by the key's scan code, the number the PC
+// keyboard gives that key, so that every key reads as one fixed pair of bytes
+// whichever terminal sent it. The terminal, in raw mode, sends its special
+// keys as escape sequences and its text as UTF-8; KeyDecoder turns those
+// bytes into the keystroke stream:
 //
 //   terminal bytes                         keystroke bytes
 //   a printable or control byte            the byte
@@ -28,7 +30,9 @@
 #include <array>
 #include <cstdint>
 
-// PC keyboard scan codes of the extended keys.
+#include "platform/control_bytes.h"
+
+// Scan codes of the special keys.
 constexpr std::uint8_t kScanCtrl2 = 0x03;
 constexpr std::uint8_t kScanShiftTab = 0x0F;
 constexpr std::uint8_t kScanUp = 0x48;
@@ -48,7 +52,7 @@ constexpr std::uint8_t kScanAltF1 = 0x68;    // Alt+F1 ... Alt+F10
 constexpr std::uint8_t kScanF11 = 0x85;
 constexpr std::uint8_t kScanF12 = 0x86;
 
-// The letter keys A ... Z of the standard PC keyboard.
+// Scan codes of the letter keys A ... Z, for Alt+letter.
 constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
     0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
@@ -63,7 +67,7 @@ struct KeyDecoder {
   static constexpr int kQueueSize = 256;  // keystroke bytes typed ahead
 
   State state = State::Ground;
-  std::uint8_t eraseByte = 0x7F;  // what the terminal's Backspace key sends
+  std::uint8_t eraseByte = kDelete;  // what the terminal's Backspace key sends
 
   // Sequence being read.
   std::array<int, kMaxParams> params{};

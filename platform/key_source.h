@@ -1,8 +1,7 @@
 // Where keystrokes come from: the terminal, or a script in tests.
 //
-// A key source delivers the keystroke bytes of the PC keyboard (see
-// key_decoder.h): an ordinary key as its byte, an extended key as 0 and its
-// scan code.
+// A key source delivers keystroke bytes (see key_decoder.h): an ordinary key
+// as its byte, a special key as 0 and its scan code.
 #pragma once
 
 #include "platform/key_decoder.h"

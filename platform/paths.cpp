@@ -52,7 +52,7 @@ void execProgramInPlace(const char* name) {
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n > 0) {
     self[n] = '\0';
-    const char* slash = std::strrchr(self, '/');
+    const char* slash = findLastSlash(self);
     if (slash != nullptr) tryExec(std::string(self, slash - self), name);
   }
   const char* path = std::getenv("PATH");

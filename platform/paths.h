@@ -12,8 +12,9 @@ const char* findLastSlash(const char* path);
 // The part of path after its last '/', or the whole path.
 const char* fileNamePart(const char* path);
 
-// A path typed by a user may carry a DOS drive ("B:", "b:\\x"): there are no
-// drives here, so a leading letter and colon is dropped.
+// A path typed by a user may begin with a drive letter and colon ("B:",
+// "b:\\x"): this system has no drives, so a leading letter and colon is
+// dropped.
 const char* dropDrivePrefix(const char* path);
 
 // The current directory, absolute, as the system reports it. When it cannot

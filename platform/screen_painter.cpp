@@ -24,8 +24,8 @@ constexpr bool isSurelyWide(char32_t c) {
          (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-// BIOS colour bits are blue, green, red; ANSI's are red, green, blue.
-constexpr int ansiColour(int biosColour) { return ((biosColour & 1) << 2) | (biosColour & 2) | ((biosColour & 4) >> 2); }
+// An attribute's colour bits are blue, green, red; ANSI's are red, green, blue.
+constexpr int ansiColour(int colour) { return ((colour & 1) << 2) | (colour & 2) | ((colour & 4) >> 2); }
 
 struct Painter {
   std::string& out;

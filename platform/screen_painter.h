@@ -3,10 +3,10 @@
 //
 // A row's bytes pair up from its first column: a Shift JIS lead byte followed
 // by a trail byte in the next column is one double-byte character in two
-// cells; any other byte is one cell. Attributes map as on the PC's monochrome
-// adapter where that is plain: 0x07 the terminal's normal colours, 0x70
-// reverse video, foreground 1 on black underline, bit 3 bold, bit 7 blink;
-// other colours as the eight ANSI colours.
+// cells; any other byte is one cell. Attributes (bits as in cell_grid.h) map
+// to SGR so that the screens' three looks read as such: 0x07 the terminal's
+// normal colours, 0x70 reverse video, foreground 1 on black underline; bit 3
+// bold, bit 7 blink; other colours as the eight ANSI colours.
 #pragma once
 
 #include <cstdint>

@@ -203,6 +203,15 @@ bool readTerminalSize(int& columns, int& lines) {
   return true;
 }
 
+bool readTerminalPixels(int& width, int& height) {
+  winsize size{};
+  if (console < 0 || ioctl(console, TIOCGWINSZ, &size) != 0 || size.ws_xpixel == 0 || size.ws_ypixel == 0)
+    return false;
+  width = size.ws_xpixel;
+  height = size.ws_ypixel;
+  return true;
+}
+
 void syncTerminal() {
   takeBackProgramMode();
   if (!programMode) return;

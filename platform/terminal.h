@@ -43,6 +43,9 @@ bool inProgramMode();
 
 // The console terminal's size in columns and lines; false when unknown.
 bool readTerminalSize(int& columns, int& lines);
+// Its size in pixels, where the terminal tells it (many say 0); false when
+// unknown.
+bool readTerminalPixels(int& width, int& height);
 
 // Paints on the terminal what changed in `screen` since the last paint
 // (program mode only).

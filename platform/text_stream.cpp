@@ -190,7 +190,7 @@ int TextOutput::write(const char* bytes, size_t length) {
   // putByte.
   const char* end = bytes + length;
   for (const char* p = bytes; p < end;) {
-    const auto* lineFeed = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const auto* lineFeed = static_cast<const char*>(std::memchr(p, kLineFeed, static_cast<size_t>(end - p)));
     const char* runEnd = lineFeed != nullptr ? lineFeed : end;
     while (p < runEnd) {
       if (writeError_ != 0 || (used_ == sizeof buffer_ && flush() != 0)) return -1;
@@ -200,7 +200,7 @@ int TextOutput::write(const char* bytes, size_t length) {
       p += n;
     }
     if (lineFeed != nullptr) {
-      if (putByte('\n') < 0) return -1;
+      if (putByte(kLineFeed) < 0) return -1;
       ++p;
     }
   }

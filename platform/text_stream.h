@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/control_bytes.h"
+
 // What the file system reports of an open stream.
 struct FileStatus {
   int32_t size = 0;       // bytes
@@ -43,8 +45,8 @@ class TextInput {
     for (;;) {
       if (position_ == length_ && !refill()) return kEndOfText;
       unsigned char c = buffer_[position_++];
-      if (c == '\r') continue;
-      if (c == 0x1A) {
+      if (c == kReturn) continue;
+      if (c == kCtrlZ) {
         ended_ = true;
         position_ = length_;
         return kEndOfText;
@@ -131,9 +133,9 @@ class TextOutput {
   // Writes one byte (LF as CR LF). Returns c, or -1 once writing has failed.
   int putByte(int c) {
     if (writeError_ != 0) return -1;
-    if (c == '\n') {
+    if (c == kLineFeed) {
       if (!room(2)) return -1;
-      buffer_[used_++] = '\r';
+      buffer_[used_++] = kReturn;
     } else if (!room(1)) {
       return -1;
     }

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* kFamilies[kFaceCount] = {"IPAMincho", "IPAGothic", "MotoyaLMaru"};
+constexpr const char* kPackages[kFaceCount] = {"fonts-ipafont-mincho", "fonts-ipafont-gothic",
+                                               "fonts-motoya-l-maruberi"};
 // Where a character is missing, the typefaces tried next, in order.
 constexpr int kFallbacks[kFaceCount][2] = {{kGothic, kRoundGothic}, {kMincho, kRoundGothic}, {kGothic, kMincho}};
 
@@ -154,6 +156,19 @@ const LoadedFont& loadedFont(int index) {
   if (!fontSet.loaded) loadFonts();
   return fontSet.fonts[index];
 }
+
+bool anyFontFound() {
+  for (int i = 0; i < kFaceCount; ++i)
+    if (loadedFont(i).found) return true;
+  return false;
+}
+
+const char* fontPackage(int index) { return kPackages[index]; }
+
+#define ZERA_FONT_PACKAGES "fonts-ipafont-mincho fonts-ipafont-gothic fonts-motoya-l-maruberi"
+const char kFontPackages[] = ZERA_FONT_PACKAGES;
+const char kNoFontError[] = "no font found to draw the characters: install the Debian packages " ZERA_FONT_PACKAGES;
+#undef ZERA_FONT_PACKAGES
 
 GlyphChoice chooseGlyph(int index, char32_t c, bool vertical) {
   if (!fontSet.loaded) loadFonts();

@@ -35,5 +35,17 @@ int fontIndexOf(int face);
 
 const LoadedFont& loadedFont(int index);
 
+// Whether any of the three typefaces was found: with one, every character
+// can be drawn from it; with none, nothing can.
+bool anyFontFound();
+
+// The Debian package that installs the font of typeface `index`, and the
+// three of them, blank-separated.
+const char* fontPackage(int index);
+extern const char kFontPackages[];
+
+// The error when no typeface is found, naming the packages to install.
+extern const char kNoFontError[];
+
 // The glyph for `c` in typeface `index`; `vertical` asks for its vertical form.
 GlyphChoice chooseGlyph(int index, char32_t c, bool vertical);

@@ -112,6 +112,11 @@ std::string layoutLogLine(const DisplayItem& item) {
   return line;
 }
 
+std::string layoutLogViewLine(int page, int column, int row, int columns, int rows, const std::string& details) {
+  return std::to_string(page) + "\tview\t" + std::to_string(column) + '\t' + std::to_string(row) + '\t' +
+         std::to_string(columns) + '\t' + std::to_string(rows) + "\t-\t-\t-\t-\t" + details + '\n';
+}
+
 const char kLayoutLogHeader[] = "# page\tkind\tx\ty\tsize\tadvance\tset\tjis\tunicode\tfont\tattributes\n";
 
 std::string layoutLogPage(const PreviewPage& page) {

@@ -17,6 +17,13 @@
 // counted), note (something the previewer inferred or replaced). The page column
 // is "-" for commands after the last page ejected. The last line counts pages,
 // glyphs and skipped commands.
+//
+// A page drawn in a terminal adds a line of kind view: x and y are the first
+// column and row of the picture (from 1; 0 when it was drawn at the cursor),
+// size and advance its columns and rows, and the attributes how it was drawn
+// and the area it was drawn in:
+//
+//   2  view  1  1  38  23  -  -  -  -  blocks, area 80x23
 #pragma once
 
 #include <string>
@@ -34,3 +41,6 @@ std::string layoutLogSummary(const PreviewJob& job);
 
 // One display item as a log line, without the page column and the line end.
 std::string layoutLogLine(const DisplayItem& item);
+
+// The view line of a page drawn in a terminal, with its line end.
+std::string layoutLogViewLine(int page, int column, int row, int columns, int rows, const std::string& details);

@@ -788,12 +788,15 @@ ItemKind deviceControl(LipsPrinter& p, const LipsToken& t) {
   int first = t.param(0, 0);
   if (first == 0) {  // job end
     ejectIfDrawn(p);
+    p.job.ended = p.job.started;
     return ItemKind::command;
   }
   int dpi = t.param(1, 300);
   if (first < 10 || dpi < 60 || dpi > 2400) return ItemKind::skip;
   ejectIfDrawn(p);
   resetPrinter(p, dpi, first / 10);
+  p.job.started = true;
+  p.job.ended = false;
   return ItemKind::command;
 }
 
@@ -959,6 +962,45 @@ PreviewJob interpretJob(const std::string& bytes, const InterpretOptions& option
   printerFeed(printer, bytes.data(), bytes.size());
   printerFinish(printer);
   return std::move(printer.job);
+}
+
+namespace {
+
+// The first tokens of a job, as startsAsLipsJob reads them.
+struct JobStart {
+  bool leaveSeen = false;  // ESC % @ came first
+  bool decided = false;
+  bool isJob = false;
+};
+
+// Whether a token is the job start command: ESC P, level * 10 + 1 and more
+// parameters, J, and the string's end.
+bool isJobStart(const LipsToken& t) {
+  return t.kind == TokenKind::deviceControl && t.final == 'J' && t.privateMarker == 0 && t.hasIntermediates("") &&
+         !t.malformed && !t.cutOff && t.param(0, 0) >= 10;
+}
+
+void judgeJobStart(void* context, const LipsToken& t) {
+  JobStart& start = *static_cast<JobStart*>(context);
+  if (start.decided) return;
+  if (!start.leaveSeen && t.kind == TokenKind::escape && t.hasIntermediates("%") && t.final == '@') {
+    start.leaveSeen = true;
+    return;
+  }
+  start.decided = true;
+  start.isJob = isJobStart(t);
+}
+
+}  // namespace
+
+bool startsAsLipsJob(const void* bytes, size_t count) {
+  JobStart start;
+  LipsLexer lexer;
+  lexer.onToken = judgeJobStart;
+  lexer.context = &start;
+  lexerFeed(lexer, static_cast<const uint8_t*>(bytes), count < kJobStartWindow ? count : kJobStartWindow);
+  lexerFinish(lexer);
+  return start.isJob;
 }
 
 std::string notationOfToken(const LipsToken& t) {

@@ -132,6 +132,8 @@ struct PreviewJob {
   int ejectedCount = 0;
   int skippedCount = 0;
   int glyphCount = 0;
+  bool started = false;  // a job start command came
+  bool ended = false;    // the job end command came after the last job start
 };
 
 // Takes each page as it is ejected and, at the end of the job, the unejected
@@ -219,6 +221,13 @@ void printerFinish(LipsPrinter& printer);
 
 // Runs a whole job held in memory.
 PreviewJob interpretJob(const std::string& bytes, const InterpretOptions& options = {});
+
+// Whether bytes begin as a LIPS job of this system: the job start command
+// (ESC P, level and resolution, J, ST), after the command that leaves any
+// other printer language or without it. The start lies in the first
+// kJobStartWindow bytes; more may be passed.
+constexpr size_t kJobStartWindow = 256;
+bool startsAsLipsJob(const void* bytes, size_t count);
 
 // The bytes of a token in command notation ("ESC[7 I", "ESC P31;300;1J", "LF").
 std::string notationOfToken(const LipsToken& token);

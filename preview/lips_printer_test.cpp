@@ -412,3 +412,49 @@ TEST(LipsPrinter, PageSinkTakesEachPageAsItIsFinished) {
 }
 
 }  // namespace
+
+namespace {
+
+// What starts as a job of this system, and what does not: other printer
+// languages, documents, text, and job starts that are broken or cut off.
+TEST(JobStart, WhatBeginsAsALipsJob) {
+  const struct { const char* name; std::string bytes; bool job; } kCases[] = {
+      {"zeraf's frame", sampleJob(), true},
+      {"job start without leaving another language", bytesOf({"ESC P41;600;1J", "ST", "Hello"}), true},
+      {"the 8-bit ESC P", std::string("\x90") + "31;300;1J" + bytesOf({"ST"}), true},
+      {"empty", "", false},
+      {"PostScript", "%!PS-Adobe-3.0\n%%Pages: 1\n", false},
+      {"PDF", "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n", false},
+      {"text", "Hello, zera.\n", false},
+      {"leave the language only", bytesOf({"ESC%@"}), false},
+      {"leave twice", bytesOf({"ESC%@", "ESC%@", "ESC P31;300;1J", "ST"}), false},
+      {"job end first", bytesOf({"ESC%@", "ESC P0J", "ST"}), false},
+      {"another device control string", bytesOf({"ESC%@", "ESC P31;300;1q", "ST"}), false},
+      {"job start cut off", bytesOf({"ESC%@", "ESC P31;300;1J"}), false},
+      {"text before the start", "x" + sampleJob(), false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.job, startsAsLipsJob(c.bytes.data(), c.bytes.size()));
+    // The same decision from the first bytes alone.
+    const size_t window = std::min(c.bytes.size(), kJobStartWindow);
+    EXPECT_EQ(c.job, startsAsLipsJob(c.bytes.data(), window));
+  }
+}
+
+// A job ends with its end command; one cut off before it does not, however
+// many pages it ejected; a later job start opens a job again.
+TEST(JobStart, TheJobEndIsSeen) {
+  const std::string whole = sampleJob();
+  EXPECT_TRUE(interpretJob(whole).ended);
+  const size_t end = whole.find(bytesOf({"ESC P0J"}));
+  ASSERT_NE(std::string::npos, end);
+  const PreviewJob cut = interpretJob(whole.substr(0, end));
+  EXPECT_TRUE(cut.started);
+  EXPECT_FALSE(cut.ended);
+  EXPECT_EQ(2, cut.ejectedCount) << "the pages it has";
+  EXPECT_FALSE(interpretJob(whole + bytesOf({"ESC P31;300;1J", "ST", "x"})).ended);
+  EXPECT_FALSE(interpretJob(bytesOf({"ESC P0J", "ST"})).ended) << "an end without a start";
+}
+
+}  // namespace

@@ -36,6 +36,7 @@ constexpr char32_t kGetaMark = 0x3013;
 struct Canvas {
   cairo_t* cr;
   RenderResult& result;
+  bool textLayer = false;  // a PDF: the characters of each line as searchable text
 };
 
 void warnOnce(Canvas& c, const std::string& text) {
@@ -186,13 +187,14 @@ cairo_matrix_t glyphFrame(const DisplayItem& g, const LoadedFont& font, const Gl
 // Glyphs that share a font, a glyph matrix and an ink go to cairo as one run:
 // a PDF then holds one text object a run rather than one a glyph, and cairo's
 // page analysis merges one region a run (thousands a page otherwise).
+//
+// The drawn glyphs carry no text: in a PDF each run is marked as standing
+// for the empty text, and the text layer (below) carries the characters.
 struct GlyphRun {
   int font = -1;
   cairo_matrix_t matrix = {};  // font matrix: the glyph frame's linear part times the size
   InkColor ink;
   std::vector<cairo_glyph_t> glyphs;
-  std::vector<cairo_text_cluster_t> clusters;
-  std::string text;
 };
 
 bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
@@ -201,24 +203,27 @@ bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
          std::fabs(a.xy - b.xy) < kEpsilon && std::fabs(a.yy - b.yy) < kEpsilon;
 }
 
+// Shows glyphs as one cluster of no text: cairo marks them in a PDF as
+// standing for nothing, so that text extraction skips them.
+void showWithoutText(cairo_t* cr, const cairo_glyph_t* glyphs, int count) {
+  cairo_text_cluster_t cluster = {0, count};
+  cairo_show_text_glyphs(cr, "", 0, glyphs, count, &cluster, 1, static_cast<cairo_text_cluster_flags_t>(0));
+}
+
 void flushRun(cairo_t* cr, GlyphRun& run) {
   if (run.glyphs.empty()) return;
   cairo_save(cr);
   cairo_set_font_face(cr, loadedFont(run.font).cairoFace);
   cairo_set_font_matrix(cr, &run.matrix);
   setInk(cr, run.ink);
-  cairo_show_text_glyphs(cr, run.text.data(), static_cast<int>(run.text.size()), run.glyphs.data(),
-                         static_cast<int>(run.glyphs.size()), run.clusters.data(),
-                         static_cast<int>(run.clusters.size()), static_cast<cairo_text_cluster_flags_t>(0));
+  showWithoutText(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
   cairo_restore(cr);
   run.glyphs.clear();
-  run.clusters.clear();
-  run.text.clear();
 }
 
 // Adds one glyph to the run, after drawing the run so far if it differs.
 void addToRun(cairo_t* cr, GlyphRun& run, int font, const cairo_matrix_t& frame, double size, const InkColor& ink,
-              unsigned glyph, char32_t shown) {
+              unsigned glyph) {
   cairo_matrix_t matrix = frame;
   matrix.x0 = matrix.y0 = 0;
   cairo_matrix_scale(&matrix, size, size);
@@ -228,15 +233,12 @@ void addToRun(cairo_t* cr, GlyphRun& run, int font, const cairo_matrix_t& frame,
   run.matrix = matrix;
   run.ink = ink;
   run.glyphs.push_back({glyph, frame.x0, frame.y0});
-  std::string text = utf8Of(shown);
-  run.clusters.push_back({static_cast<int>(text.size()), 1});
-  run.text += text;
 }
 
 // A glyph whose looks take more than its ink: drawn alone, in the order of
 // its layers (cell fill, shadow, glyph, outline).
 void drawDecoratedGlyph(cairo_t* cr, const DisplayItem& g, const LoadedFont& font, const cairo_matrix_t& frame,
-                        unsigned index, char32_t shown) {
+                        unsigned index) {
   cairo_save(cr);
   cairo_transform(cr, &frame);
   cairo_set_font_face(cr, font.cairoFace);
@@ -256,10 +258,7 @@ void drawDecoratedGlyph(cairo_t* cr, const DisplayItem& g, const LoadedFont& fon
   } else {
     setInk(cr, g.color);
   }
-  std::string text = utf8Of(shown);
-  cairo_text_cluster_t cluster = {static_cast<int>(text.size()), 1};
-  cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), &glyph, 1, &cluster, 1,
-                         static_cast<cairo_text_cluster_flags_t>(0));
+  showWithoutText(cr, &glyph, 1);
   if (g.bold || hollow) {
     cairo_glyph_path(cr, &glyph, 1);
     cairo_set_line_width(cr, g.size / (hollow && !g.bold ? 60 : 25));
@@ -281,22 +280,23 @@ void drawGlyph(Canvas& c, GlyphRun& run, const DisplayItem& g) {
   bool blank = g.unicode == 0x20 || g.unicode == 0x3000;
   if (!blank) {
     int index = fontIndexOf(g.face);
+    const LoadedFont& wanted = loadedFont(index);
+    if (!wanted.found)
+      warnOnce(c, std::string("no ") + typefaceName(g.face) + " font (" + wanted.family +
+                      ") found: drawn with another typeface; Debian package " + fontPackage(index));
     GlyphChoice choice = chooseGlyph(index, g.unicode, g.vertical && g.fullWidth);
-    char32_t shown = g.unicode;
     if (choice.font < 0) {
-      char text[64];
-      std::snprintf(text, sizeof text, "no font has U+%04X: drawn as U+3013", static_cast<unsigned>(g.unicode));
-      warnOnce(c, text);
-      shown = kGetaMark;
+      std::vector<char32_t>& missing = c.result.missing;
+      if (std::find(missing.begin(), missing.end(), g.unicode) == missing.end()) missing.push_back(g.unicode);
       choice = chooseGlyph(index, kGetaMark, false);
     }
     if (choice.font >= 0) {
       const LoadedFont& font = loadedFont(choice.font);
       cairo_matrix_t frame = glyphFrame(g, font, choice);
       if (plain) {
-        addToRun(cr, run, choice.font, frame, g.size, g.color, choice.glyph, shown);
+        addToRun(cr, run, choice.font, frame, g.size, g.color, choice.glyph);
       } else {
-        drawDecoratedGlyph(cr, g, font, frame, choice.glyph, shown);
+        drawDecoratedGlyph(cr, g, font, frame, choice.glyph);
       }
     } else {
       warnOnce(c, "no font found for the typefaces: characters not drawn");
@@ -306,6 +306,115 @@ void drawGlyph(Canvas& c, GlyphRun& run, const DisplayItem& g) {
   if (g.attributes & kAttrDoubleUnderline) underline(cr, g, true);
   if (g.attributes & kAttrBlink) frameCell(cr, g, 2);
   if (g.attributes & kAttrPrivate6) frameCell(cr, g, 1);
+}
+
+// ---- The text layer of a PDF ---------------------------------------------
+//
+// Text extraction, and a viewer's search, joins characters into words by the
+// gaps between their boxes, a box being as wide as its glyph. The printer's
+// pitch leaves gaps between the characters of one line that read as word
+// breaks, and the turned glyphs of vertical writing read across their line.
+// So the drawn glyphs carry no text, and each line is drawn once more, first
+// and in white, so that paper and ink hide it: each character upright along
+// its line, stretched across from its point to where the next one starts.
+// The boxes touch, and the line reads as its text whatever the pitch; the
+// drawn glyphs stay where the printer puts them. (A glyph without ink cannot
+// carry the text: cairo leaves out what draws nothing.)
+
+// One character of the layer: across from x0 to x1 (dots), its cell's bottom
+// at `baseline`, `height` high.
+struct TextCell {
+  double x0 = 0;
+  double x1 = 0;
+  double baseline = 0;
+  double height = 0;
+  char32_t c = 0;
+};
+
+// A glyph as a cell of the layer; false for what has no ink (blanks, and
+// the rule codes drawn as strokes). A character of a horizontal pair takes
+// its share of the pair's cell; the last one reaches to the point after it.
+bool textCellOf(const DisplayItem& item, TextCell& cell) {
+  if (item.kind != ItemKind::glyph || item.unicode == 0 || item.unicode == 0x20 || item.unicode == 0x3000)
+    return false;
+  cell.c = item.unicode;
+  cell.baseline = item.y;
+  cell.height = item.size * item.scaleHeight / 100.0;
+  cell.x0 = item.x;
+  cell.x1 = item.x + item.advance;
+  if (item.pairCount) {
+    double share = item.pairCell / item.pairCount;
+    cell.x0 = item.x + item.pairIndex * share;
+    if (item.pairIndex + 1 < item.pairCount) cell.x1 = cell.x0 + share;
+  }
+  return true;
+}
+
+// Whether `next` goes on where `cell` ends: right after it across, and on
+// its line (a raised or lowered character, as a superscript, stays on it).
+bool continuesLine(const TextCell& cell, const TextCell& next) {
+  constexpr double kSlack = 0.5;  // dots
+  return std::fabs(next.x0 - cell.x1) < kSlack &&
+         std::fabs(next.baseline - cell.baseline) < std::max(cell.height, next.height);
+}
+
+// Draws cells [first, last), one piece of a line, on the first one's
+// baseline and at the greatest height among them, so that extraction sees
+// one line in one size.
+void drawTextCells(Canvas& c, const std::vector<TextCell>& cells, size_t first, size_t last) {
+  constexpr double kNarrowest = 1;  // dots: a cell of no width still gets a box
+  double height = 0;
+  for (size_t i = first; i < last; ++i) height = std::max(height, cells[i].height);
+  const double baseline = cells[first].baseline;
+  GlyphRun run;
+  std::vector<cairo_text_cluster_t> clusters;
+  std::string text;
+  auto flush = [&] {
+    if (run.glyphs.empty()) return;
+    cairo_save(c.cr);
+    cairo_set_font_face(c.cr, loadedFont(run.font).cairoFace);
+    cairo_set_font_matrix(c.cr, &run.matrix);
+    cairo_set_source_rgb(c.cr, 1, 1, 1);
+    cairo_show_text_glyphs(c.cr, text.data(), static_cast<int>(text.size()), run.glyphs.data(),
+                           static_cast<int>(run.glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                           static_cast<cairo_text_cluster_flags_t>(0));
+    cairo_restore(c.cr);
+    run.glyphs.clear();
+    clusters.clear();
+    text.clear();
+  };
+  for (size_t i = first; i < last; ++i) {
+    const TextCell& cell = cells[i];
+    GlyphChoice choice = chooseGlyph(kMincho, cell.c, false);
+    if (choice.font < 0) choice = chooseGlyph(kMincho, kGetaMark, false);
+    if (choice.font < 0) continue;
+    // Stretched so that the glyph's advance fills the cell.
+    double width = std::max(cell.x1 - cell.x0, kNarrowest) / (choice.advanceEm > 0 ? choice.advanceEm : 1);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, width, height);
+    if (!run.glyphs.empty() && (run.font != choice.font || !sameMatrix(run.matrix, matrix))) flush();
+    run.font = choice.font;
+    run.matrix = matrix;
+    run.glyphs.push_back({choice.glyph, cell.x0, baseline - loadedFont(choice.font).emBottom * height});
+    std::string utf8 = utf8Of(cell.c);
+    clusters.push_back({static_cast<int>(utf8.size()), 1});
+    text += utf8;
+  }
+  flush();
+}
+
+void drawTextLayer(Canvas& c, const PreviewPage& page) {
+  std::vector<TextCell> cells;
+  for (const DisplayItem& item : page.items) {
+    TextCell cell;
+    if (textCellOf(item, cell)) cells.push_back(cell);
+  }
+  size_t start = 0;
+  for (size_t i = 1; i <= cells.size(); ++i) {
+    if (i < cells.size() && continuesLine(cells[i - 1], cells[i])) continue;
+    drawTextCells(c, cells, start, i);
+    start = i;
+  }
 }
 
 void crosshair(cairo_t* cr, double x, double y, double arm, double red, double green, double blue) {
@@ -353,6 +462,7 @@ void drawPage(Canvas& c, const PreviewPage& page, const RenderOptions& o) {
   cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(c.cr, fontOptions);
   cairo_font_options_destroy(fontOptions);
+  if (c.textLayer) drawTextLayer(c, page);
   GlyphRun run;
   for (const DisplayItem& item : page.items) {
     if (item.kind == ItemKind::glyph) drawGlyph(c, run, item);
@@ -388,9 +498,14 @@ cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned 
 
 }  // namespace
 
-bool inRange(const PreviewPage& page, const RenderOptions& o) {
-  return page.ejected && page.number >= o.firstPage && page.number <= o.lastPage;
+bool inPageList(int number, const std::vector<PageRange>& pages) {
+  if (pages.empty()) return true;
+  for (const PageRange& r : pages)
+    if (number >= r.first && number <= r.last) return true;
+  return false;
 }
+
+bool inRange(const PreviewPage& page, const RenderOptions& o) { return page.ejected && inPageList(page.number, o.pages); }
 
 PdfStream* pdfOpen(PdfWriter write, void* context) {
   PdfStream* stream = new PdfStream{write, context};
@@ -402,7 +517,7 @@ PdfStream* pdfOpen(PdfWriter write, void* context) {
 
 void pdfAddPage(PdfStream* stream, const PreviewPage& page, const RenderOptions& options, RenderResult& result) {
   cairo_t* cr = stream->cr;
-  Canvas canvas = {cr, result};
+  Canvas canvas = {cr, result, true};
   double width, height;
   outputSize(page, options, width, height);
   double scale = 72.0 / page.dpi;  // dots to PDF points
@@ -425,6 +540,21 @@ int pdfClose(PdfStream* stream, RenderResult& result) {
   return 0;
 }
 
+void finishWarnings(RenderResult& result) {
+  constexpr size_t kListed = 8;  // characters named; the rest counted
+  const std::vector<char32_t>& missing = result.missing;
+  if (missing.empty()) return;
+  std::string line = std::to_string(missing.size()) + (missing.size() == 1 ? " character" : " characters") +
+                     " in no font, drawn as U+3013:";
+  for (size_t i = 0; i < missing.size() && i < kListed; ++i) {
+    char code[16];
+    std::snprintf(code, sizeof code, " U+%04X", static_cast<unsigned>(missing[i]));
+    line += code;
+  }
+  if (missing.size() > kListed) line += " ...";
+  result.warnings.push_back(line);
+}
+
 int renderPdf(const PreviewJob& job, const RenderOptions& options, PdfWriter write, void* context,
               RenderResult& result) {
   result = {};
@@ -432,8 +562,27 @@ int renderPdf(const PreviewJob& job, const RenderOptions& options, PdfWriter wri
   for (const PreviewPage& page : job.pages)
     if (inRange(page, options)) pdfAddPage(stream, page, options, result);
   if (pdfClose(stream, result) != 0) return -1;
+  finishWarnings(result);
   if (result.pages == 0) return failWith(result, "no pages in the range");
   return 0;
+}
+
+void drawnPageSize(const PreviewPage& page, const RenderOptions& options, double& width, double& height) {
+  outputSize(page, options, width, height);
+}
+
+void drawPageOn(cairo_t* cr, const PreviewPage& page, const RenderOptions& options, double scale,
+                RenderResult& result) {
+  double width, height;
+  outputSize(page, options, width, height);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, 0, 0, width * scale, height * scale);
+  cairo_fill(cr);
+  Canvas canvas = {cr, result};
+  pageTransform(cr, page, options, scale);
+  drawPage(canvas, page, options);
+  cairo_restore(cr);
 }
 
 int renderPngPage(const PreviewPage& page, const RenderOptions& options, const std::string& directory,
@@ -467,6 +616,7 @@ int renderPngs(const PreviewJob& job, const RenderOptions& options, const std::s
   result = {};
   for (const PreviewPage& page : job.pages)
     if (inRange(page, options) && renderPngPage(page, options, directory, result) != 0) return -1;
+  finishWarnings(result);
   if (result.pages == 0) return failWith(result, "no pages in the range");
   return 0;
 }

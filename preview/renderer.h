@@ -7,15 +7,23 @@
 // two; one missing from all is drawn as the geta mark 〓.
 #pragma once
 
+#include <cairo.h>
+
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "preview/lips_printer.h"
 
+// Pages first to last, numbered as ejected, 1 for the first.
+struct PageRange {
+  int first = 1;
+  int last = INT_MAX;
+  bool operator==(const PageRange&) const = default;
+};
+
 struct RenderOptions {
-  int firstPage = 1;  // page numbers as ejected, 1 for the first
-  int lastPage = INT_MAX;
+  std::vector<PageRange> pages;  // the pages drawn; all when empty
   bool readerView = false;  // pages of vertical writing turned a quarter clockwise
   bool guides = false;      // printable area, text origin and step origins
   int pngDpi = 150;
@@ -24,9 +32,14 @@ struct RenderOptions {
 struct RenderResult {
   int pages = 0;
   std::vector<std::string> files;     // PNG files written
-  std::vector<std::string> warnings;  // missing fonts and characters, once each
+  std::vector<std::string> warnings;  // missing fonts, once each; see finishWarnings
+  std::vector<char32_t> missing;      // characters that no font has, once each
   std::string error;                  // set when the result is -1
 };
+
+// Adds to the warnings one line for the characters that no font has, after
+// the last page is drawn (renderPdf and renderPngs do it themselves).
+void finishWarnings(RenderResult& result);
 
 // Receives the PDF bytes; returns 0, or -1 when they cannot be written.
 using PdfWriter = int (*)(void* context, const unsigned char* data, unsigned length);
@@ -52,8 +65,20 @@ int pdfClose(PdfStream* stream, RenderResult& result);
 int renderPngPage(const PreviewPage& page, const RenderOptions& options, const std::string& directory,
                   RenderResult& result);
 
-// Whether the options select a page: ejected, its number in the range.
+// The size of a page as drawn, in dots of the job: the sheet, or turned a
+// quarter for the reader view.
+void drawnPageSize(const PreviewPage& page, const RenderOptions& options, double& width, double& height);
+
+// Draws a page on `cr` from its origin, `scale` device units a dot: white
+// paper, then what the page holds, without a text layer (for pictures of
+// any size, such as a page in the terminal).
+void drawPageOn(cairo_t* cr, const PreviewPage& page, const RenderOptions& options, double scale,
+                RenderResult& result);
+
+// Whether the options select a page: ejected, its number in one of the ranges.
 bool inRange(const PreviewPage& page, const RenderOptions& options);
+// Whether a page number lies in one of the ranges (all pages when there are none).
+bool inPageList(int number, const std::vector<PageRange>& pages);
 
 // How many of the job's pages the options select.
 int pagesInRange(const PreviewJob& job, const RenderOptions& options);

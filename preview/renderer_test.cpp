@@ -88,7 +88,7 @@ TEST_F(RendererTest, PdfTextReadsBackAndFontsAreEmbedded) {
 TEST_F(RendererTest, PageRangeAndReaderView) {
   const PreviewJob job = interpretJob(sampleJob());
   RenderOptions options;
-  options.firstPage = 2;
+  options.pages = {{2, INT_MAX}};
   options.readerView = true;
   const fs::path pdf = dir / "page2.pdf";
   writePdf(pdf, job, options);
@@ -98,7 +98,7 @@ TEST_F(RendererTest, PageRangeAndReaderView) {
   EXPECT_NE(std::string::npos, info.find("841.89 x 595.276 pts")) << info;
 
   RenderOptions none;
-  none.firstPage = 5;
+  none.pages = {{5, INT_MAX}};
   std::string out;
   RenderResult result;
   EXPECT_EQ(-1, renderPdf(job, none, appendToString, &out, result));
@@ -134,6 +134,25 @@ TEST_F(RendererTest, PngPagesShowGlyphsWhereTheLogPutsThem) {
   EXPECT_FALSE(darkPixelIn(image, 0, 0, 1241, 55)) << "nothing above the top margin";
   EXPECT_FALSE(darkPixelIn(image, 0, 0, 57, 1754)) << "nothing left of the left margin";
   cairo_surface_destroy(image);
+}
+
+// Characters that no font has make one line, however many there are.
+TEST(RenderWarnings, MissingCharactersInOneLine) {
+  const struct { std::vector<char32_t> missing; const char* line; } kCases[] = {
+      {{}, nullptr},
+      {{0xE000}, "1 character in no font, drawn as U+3013: U+E000"},
+      {{0xE000, 0xE001, 0xE002, 0xE003, 0xE004, 0xE005, 0xE006, 0xE007, 0xF8FF},
+       "9 characters in no font, drawn as U+3013: U+E000 U+E001 U+E002 U+E003 U+E004 U+E005 U+E006 U+E007 ..."},
+  };
+  for (const auto& c : kCases) {
+    RenderResult result;
+    result.warnings = {"before"};
+    result.missing = c.missing;
+    finishWarnings(result);
+    std::vector<std::string> expected = {"before"};
+    if (c.line) expected.push_back(c.line);
+    EXPECT_EQ(expected, result.warnings);
+  }
 }
 
 TEST(GlyphFonts, TheThreeTypefacesAreFound) {

@@ -108,6 +108,18 @@ std::string pdfText(const PreviewRun& run, const std::string& pdftotextOptions) 
   return out;
 }
 
+std::vector<std::string> pdfLines(const PreviewRun& run, bool contentOrder) {
+  std::istringstream text(runText(std::string("pdftotext ") + (contentOrder ? "-raw '" : "'") + run.pdfPath + "' -"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) {
+    size_t first = line.find_first_not_of(" \f");
+    if (first == std::string::npos) continue;
+    size_t last = line.find_last_not_of(" \f");
+    lines.push_back(line.substr(first, last - first + 1));
+  }
+  return lines;
+}
+
 std::vector<std::string> wordsOf(const std::string& line) {
   std::vector<std::string> words;
   std::istringstream in(line);

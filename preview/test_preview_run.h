@@ -49,6 +49,10 @@ std::vector<LogRow> rowsOf(const PreviewRun& run, const std::string& kind, int p
 
 // The text pdftotext finds in the run's PDF, without blanks and line ends.
 std::string pdfText(const PreviewRun& run, const std::string& pdftotextOptions = "");
+// The lines pdftotext finds, blanks at their ends trimmed, empty ones left
+// out: in the content's order (-raw), or in the order its layout analysis
+// reads them (which -raw cannot for text turned a quarter).
+std::vector<std::string> pdfLines(const PreviewRun& run, bool contentOrder = true);
 
 // Where the text of a page should go, in dots of the job, from the settings
 // and the geometry in force (parse the options first).

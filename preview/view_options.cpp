@@ -1,17 +1,22 @@
 #include "preview/view_options.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 const char kViewUsage[] =
     "usage: zeraview [options] JOB|-\n"
-    "  -o FILE             the PDF (default: JOB.pdf; for - standard output)\n"
+    "  -o FILE             the PDF (default: JOB.pdf; for - standard output;\n"
+    "                      none with --png or --term)\n"
     "  --png DIR           one PNG a page into DIR (page-NNN.png)\n"
+    "  --term              draw the pages in the terminal\n"
+    "  --blocks            there with block characters, not the terminal's graphics\n"
     "  --dpi N             resolution of the PNGs (default 150)\n"
-    "  --pages A-B         only these pages (A, A-, -B, A-B)\n"
+    "  --pages LIST        only these pages (N, A-B, A-, -B; joined by commas: 1,3,5-7)\n"
     "  --reader-view       turn pages of vertical writing for reading\n"
     "  --guides            draw the printable area, text origin and step origins\n"
     "  --log FILE          write the layout log, every skipped command included\n"
+    "                      (- for standard output)\n"
     "  --keep-pair-blank   print the blank sent after a horizontal pair\n"
     "  --no-margin-return  CR goes to the printable area's left edge\n"
     "  --no-scale-advance  scaled characters keep their advance\n"
@@ -30,17 +35,28 @@ int parsePositive(const char* text) {
   return value > 0 ? value : -1;
 }
 
-bool parsePages(const char* text, RenderOptions& render) {
-  const char* dash = std::strchr(text, '-');
-  std::string first = dash ? std::string(text, dash) : std::string(text);
-  std::string last = dash ? std::string(dash + 1) : first;
-  render.firstPage = first.empty() ? 1 : parsePositive(first.c_str());
-  render.lastPage = last.empty() ? INT_MAX : parsePositive(last.c_str());
-  return render.firstPage > 0 && render.lastPage > 0 && render.firstPage <= render.lastPage &&
-         !(first.empty() && last.empty());
-}
-
 }  // namespace
+
+int parsePageList(const char* text, std::vector<PageRange>& ranges) {
+  ranges.clear();
+  std::string list = text;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = list.find(',', start);
+    std::string part = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    size_t dash = part.find('-');
+    std::string first = dash == std::string::npos ? part : part.substr(0, dash);
+    std::string last = dash == std::string::npos ? part : part.substr(dash + 1);
+    if (first.empty() && last.empty()) return -1;
+    PageRange range;
+    range.first = first.empty() ? 1 : parsePositive(first.c_str());
+    range.last = last.empty() ? INT_MAX : parsePositive(last.c_str());
+    if (range.first <= 0 || range.last <= 0 || range.first > range.last) return -1;
+    ranges.push_back(range);
+    if (comma == std::string::npos) return 0;
+    start = comma + 1;
+  }
+}
 
 std::string defaultPdfPath(const std::string& input) {
   size_t slash = input.rfind('/');
@@ -83,13 +99,17 @@ int parseViewOptions(int argc, const char* const* argv, ViewOptions& options, st
       }
     } else if (arg == "--pages") {
       if (!value(v)) return -1;
-      if (!parsePages(v, options.render)) {
-        error = std::string("--pages: not a page range: ") + v;
+      if (parsePageList(v, options.render.pages) != 0) {
+        error = std::string("--pages: not a list of pages: ") + v;
         return -1;
       }
     } else if (arg == "--log") {
       if (!value(v)) return -1;
       options.logPath = v;
+    } else if (arg == "--term") {
+      options.term = true;
+    } else if (arg == "--blocks") {
+      options.blocks = true;
     } else if (arg == "--reader-view") {
       options.render.readerView = true;
     } else if (arg == "--guides") {
@@ -116,15 +136,13 @@ int parseViewOptions(int argc, const char* const* argv, ViewOptions& options, st
     error = "no job given";
     return -1;
   }
-  if (!pdfNamed) {
-    if (options.input != "-") {
-      options.pdfPath = defaultPdfPath(options.input);
-    } else if (options.pngDirectory.empty()) {
-      options.pdfPath = "-";
-    }
-  }
-  if (options.pdfPath == options.input && options.input != "-") {
-    error = "the PDF would overwrite the job: " + options.input;
+  // A PDF unless the pages go elsewhere and none was asked for.
+  if (!pdfNamed && options.pngDirectory.empty() && !options.term)
+    options.pdfPath = options.input == "-" ? "-" : defaultPdfPath(options.input);
+  int onStandardOutput = (options.pdfPath == "-") + (options.logPath == "-") + options.term;
+  if (onStandardOutput > 1) {
+    error = options.term ? "--term draws on standard output: name the PDF and the log with files"
+                         : "the PDF and the log cannot both go to standard output";
     return -1;
   }
   return 0;

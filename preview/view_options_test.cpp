@@ -28,21 +28,32 @@ TEST(ViewOptions, DefaultsAndNames) {
   EXPECT_EQ("memo.pdf", o.pdfPath);
   EXPECT_EQ("pages", o.pngDirectory);
   EXPECT_EQ(300, o.render.pngDpi);
-  EXPECT_EQ(2, o.render.firstPage);
-  EXPECT_EQ(5, o.render.lastPage);
+  EXPECT_EQ((std::vector<PageRange>{{2, 5}}), o.render.pages);
   EXPECT_TRUE(o.render.readerView && o.render.guides);
   EXPECT_EQ("memo.log", o.logPath);
   EXPECT_FALSE(o.interpret.absorbPairBlank || o.interpret.marginReturn || o.interpret.scaleAdvance ||
                o.interpret.eightBitControls);
 }
 
-TEST(ViewOptions, StandardInput) {
-  ViewOptions o;
-  std::string error;
-  ASSERT_EQ(0, parse({"-"}, o, error));
-  EXPECT_EQ("-", o.pdfPath) << "the PDF goes to standard output";
-  ASSERT_EQ(0, parse({"-", "--png", "dir"}, o, error));
-  EXPECT_EQ("", o.pdfPath) << "only the PNGs";
+// Where the PDF goes: beside a named job, to standard output for a piped
+// one; with --png or --term only where -o says.
+TEST(ViewOptions, WhereThePdfGoes) {
+  const struct { std::vector<const char*> args; const char* pdf; } kCases[] = {
+      {{"-"}, "-"},
+      {{"memo.lips"}, "memo.pdf"},
+      {{"-", "--png", "dir"}, ""},
+      {{"memo.lips", "--png", "dir"}, ""},
+      {{"memo.lips", "--term"}, ""},
+      {{"memo.lips", "--png", "dir", "-o", "memo.pdf"}, "memo.pdf"},
+      {{"memo.lips", "--term", "-o", "out.pdf"}, "out.pdf"},
+      {{"memo.lips", "--log", "-"}, "memo.pdf"},
+  };
+  for (const auto& c : kCases) {
+    ViewOptions o;
+    std::string error;
+    ASSERT_EQ(0, parse(c.args, o, error)) << error;
+    EXPECT_EQ(c.pdf, o.pdfPath) << c.args.size();
+  }
 }
 
 TEST(ViewOptions, PdfPathOfAJob) {
@@ -51,16 +62,30 @@ TEST(ViewOptions, PdfPathOfAJob) {
   for (const auto& c : kCases) EXPECT_EQ(c.pdf, defaultPdfPath(c.input)) << c.input;
 }
 
-TEST(ViewOptions, PageRanges) {
-  const struct { const char* text; int first; int last; } kCases[] = {
-      {"3", 3, 3}, {"2-", 2, INT_MAX}, {"-4", 1, 4}, {"2-5", 2, 5}};
+TEST(ViewOptions, PageLists) {
+  const struct { const char* text; std::vector<PageRange> pages; } kCases[] = {
+      {"3", {{3, 3}}},
+      {"2-", {{2, INT_MAX}}},
+      {"-4", {{1, 4}}},
+      {"2-5", {{2, 5}}},
+      {"1,3", {{1, 1}, {3, 3}}},
+      {"1,3,5-7", {{1, 1}, {3, 3}, {5, 7}}},
+      {"9-,-2", {{9, INT_MAX}, {1, 2}}},
+  };
   for (const auto& c : kCases) {
     ViewOptions o;
     std::string error;
     ASSERT_EQ(0, parse({"j", "--pages", c.text}, o, error)) << c.text;
-    EXPECT_EQ(c.first, o.render.firstPage) << c.text;
-    EXPECT_EQ(c.last, o.render.lastPage) << c.text;
+    EXPECT_EQ(c.pages, o.render.pages) << c.text;
   }
+}
+
+TEST(ViewOptions, PagesOfAList) {
+  const std::vector<PageRange> list = {{1, 1}, {3, 3}, {5, 7}};
+  std::string chosen;
+  for (int page = 1; page <= 9; ++page) chosen += inPageList(page, list) ? '+' : '.';
+  EXPECT_EQ("+.+.+++..", chosen);
+  EXPECT_TRUE(inPageList(12345, {})) << "no list: every page";
 }
 
 TEST(ViewOptions, Errors) {
@@ -70,10 +95,16 @@ TEST(ViewOptions, Errors) {
       {"a", "--pages", "5-2"},    // backwards
       {"a", "--pages", "-"},      // empty
       {"a", "--pages", "x"},      // not a number
+      {"a", "--pages", "1,"},     // an empty part
+      {"a", "--pages", "1,,3"},
+      {"a", "--pages", "1;3"},
+      {"a", "--pages", "0"},      // pages count from 1
       {"a", "--dpi", "0"},        // out of range
       {"a", "-o"},                // missing value
       {"a", "--frobnicate"},      // unknown option
-      {"a.pdf"},                  // would overwrite the job
+      {"-", "--log", "-"},        // the PDF and the log both on standard output
+      {"a", "--term", "--log", "-"},  // the log and the terminal's drawing
+      {"a", "--term", "-o", "-"},
   };
   for (const auto& args : kCases) {
     ViewOptions o;

@@ -42,7 +42,7 @@ const Layout kLayouts[] = {
 
 struct Fixture {
   const char* name;                    // tests/fixtures/NAME_CODE.txt
-  std::vector<const char*> texts;      // found by pdftotext in horizontal writing
+  std::vector<const char*> texts;      // found by pdftotext
 };
 
 const Fixture kFixtures[] = {
@@ -56,18 +56,6 @@ struct Code {
 };
 
 const Code kCodes[] = {{"sjis", "-Js"}, {"euc", "-Je"}, {"jis", "-Jj"}};
-
-// The characters of a UTF-8 text, one string each.
-std::vector<std::string> charactersOf(const std::string& text) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    out.push_back(text.substr(i, n));
-    i += n;
-  }
-  return out;
-}
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -177,15 +165,8 @@ TEST_F(ZerafPreview, FixturesInEachCodeAndLayout) {
               << row.attributes;
         }
 
-        const bool vertical = contains(setup.options, "-v");
-        const std::string pdf = pdfText(run, vertical ? "-raw" : "");
-        for (const char* expected : fixture.texts) {
-          if (!vertical) {
-            EXPECT_TRUE(contains(pdf, expected)) << expected << " not in " << pdf;
-            continue;
-          }
-          for (const std::string& c : charactersOf(expected)) EXPECT_TRUE(contains(pdf, c)) << c << " not in " << pdf;
-        }
+        const std::string pdf = pdfText(run, "-raw");
+        for (const char* expected : fixture.texts) EXPECT_TRUE(contains(pdf, expected)) << expected << " not in " << pdf;
       }
     }
   }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build, the tests, the sample run and the
-# Debian package's build (scripts/deb.sh) need, when any of them is missing. Safe to run again: it does nothing then.
+# Debian package's build (scripts/deb.sh) need, when any of them is missing.
+# Safe to run again: it does nothing then.
 set -eu
 
 packages="
@@ -8,7 +9,7 @@ packages="
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux locales
-  libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
+  libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev libchafa-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-motoya-l-maruberi
   poppler-utils paps
   cups-daemon cups-client cups-filters ghostscript

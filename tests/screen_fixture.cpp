@@ -10,9 +10,9 @@
 void ScriptedKeys::type(std::initializer_list<KeyCode> keys) {
   for (KeyCode key : keys) {
     if (key == KeyBackspace) {
-      bytes_.push_back(0x08);
+      bytes_.push_back(kBackspace);
     } else if (key == KeyDelete) {
-      bytes_.push_back(0x7F);
+      bytes_.push_back(kDelete);
     } else if (key > 0 && key <= 0xFF) {
       bytes_.push_back(key);
     } else if (key == KeyUnknown) {
@@ -43,7 +43,7 @@ int ScriptedKeys::nextKeystroke() {
       std::fputs("the screen keeps asking for keys; giving up\n", stderr);
       std::abort();
     }
-    return 0x1B;
+    return kEscape;
   }
   if (onRead && !afterPrefix_) onRead();
   const int byte = bytes_.front();

@@ -21,8 +21,9 @@
 #include "platform/key_source.h"
 #include "ui/keyboard.h"
 
-// The keys a test types, delivered one per readKey as the PC keyboard gives
-// them (named keys as 0 and their scan code). They stand for keys pressed
+// The keys a test types, delivered one per readKey as keystroke bytes (named
+// keys as 0 and their scan code, see platform/key_decoder.h). They stand for
+// keys pressed
 // after the screen asked, so discarding typed-ahead keys leaves them alone.
 class ScriptedKeys : public KeySource {
  public:

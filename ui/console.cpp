@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/control_bytes.h"
 #include "platform/key_source.h"
 #include "platform/terminal.h"
 
@@ -15,13 +16,6 @@ ConsoleState console;
 
 namespace {
 
-constexpr std::uint8_t kBel = 0x07;
-constexpr std::uint8_t kBs = 0x08;
-constexpr std::uint8_t kTab = 0x09;
-constexpr std::uint8_t kLf = 0x0A;
-constexpr std::uint8_t kCr = 0x0D;
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr int kTabWidth = 8;
 constexpr int kPrintfSize = 256;  // bytes screenPrintf formats at most, with its NUL
 constexpr int kMaxCsiNumber = 9999;
 
@@ -162,7 +156,7 @@ void putScreenString(const char* text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text);
   int i = 0;
   while (s[i] != 0) {
-    if (s[i] == kEsc && s[i + 1] == '[') {
+    if (s[i] == kEscape && s[i + 1] == '[') {
       const int k = interpretCsi(text + i + 2);
       i += k >= 0 ? 2 + k + 1 : 1;
       continue;
@@ -170,6 +164,17 @@ void putScreenString(const char* text) {
     putScreenChar(s[i]);
     ++i;
   }
+}
+
+void writeHighlighted(const char* text) {
+  putScreenString(screenCaps.capStandoutOn);
+  putScreenString(text);
+  putScreenString(screenCaps.capStandoutOff);
+}
+
+void clearRowFrom(int column, int row) {
+  moveCursor(column, row);
+  putScreenString(screenCaps.capClearToEol);
 }
 
 void screenPrintf(const char* format, ...) {
@@ -189,7 +194,7 @@ void moveCursor(int column, int row) { screenPrintf(screenCaps.capCursorAddress,
 // without scrolling.
 int putScreenChar(int c) {
   const auto byte = static_cast<std::uint8_t>(c);
-  if (byte == kBel) {
+  if (byte == kBell) {
     ++console.bells;
     ringTerminalBell();
     return c;
@@ -200,7 +205,7 @@ int putScreenChar(int c) {
   int y = screen.cursorY + 1;
   const bool scrollDue = x >= columns && y >= rows && screen.pendingWrap;
   switch (byte) {
-    case kBs:
+    case kBackspace:
       if (x > 1) --x;
       screen.pendingWrap = false;
       break;
@@ -210,7 +215,7 @@ int putScreenChar(int c) {
         x = 1;
       }
       screen.pendingWrap = false;
-      const int n = kTabWidth - (x - 1) % kTabWidth;
+      const int n = kScreenTabWidth - (x - 1) % kScreenTabWidth;
       if (x + n <= columns) {
         writeBlanks(x, y, n);
         x += n;
@@ -220,11 +225,11 @@ int putScreenChar(int c) {
       }
       break;
     }
-    case kCr:
+    case kReturn:
       x = 1;
       screen.pendingWrap = false;
       break;
-    case kLf:
+    case kLineFeed:
       if (y < rows) {
         ++y;
       } else {
@@ -351,7 +356,7 @@ int interpretCsi(const char* text) {
 void applySgr(int p) {
   std::uint8_t& a = console.screenAttribute;
   if (p == 0) {
-    a = 0x07;
+    a = kNormalAttribute;
   } else if (p == 1) {
     a |= 0x08;
   } else if (p == 4) {

@@ -21,6 +21,10 @@
 
 #include "platform/cell_grid.h"
 
+// Columns from one tab stop of the screen to the next; the pager expands
+// the tabs of a text to the same stops.
+inline constexpr int kScreenTabWidth = 8;
+
 struct ScreenCaps {
   int screenColumns = 80;  // replaced by the terminal's width in checkScreenSize
   int screenLines = 25;    // replaced by the terminal's height in checkScreenSize
@@ -85,6 +89,11 @@ void checkScreenSize(int minColumns, int minLines);
 [[noreturn]] void fatalScreenError(const char* message);
 
 void putScreenString(const char* text);
+// Writes text in the standout look (highlighted).
+void writeHighlighted(const char* text);
+// Clears row from column (both 0-based) to its end; the cursor stays at the
+// start of the cleared part.
+void clearRowFrom(int column, int row);
 void screenPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void moveCursor(int column, int row);  // 0-based
 int putScreenChar(int c);

@@ -1,19 +1,30 @@
 #include "ui/display_text.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <map>
 
 #include "platform/sjis_text.h"
 #include "platform/utf8.h"
 #include "ui/console.h"
 #include "ui/menus.h"
 
-namespace {
-
-constexpr char kUnshown = '?';
-
-}  // namespace
+const char* sjisLiteral(const char* utf8) {
+  assert(utf8 != nullptr);
+  // Never freed: the screens keep the pointers until the program ends.
+  static auto* const converted = new std::map<std::string, std::string, std::less<>>;
+  auto it = converted->find(std::string_view(utf8));
+  if (it == converted->end()) {
+    long replaced = 0;
+    std::string sjis = sjisFromUtf8(utf8, SjisTarget::screen, &replaced);
+    assert(replaced == 0 && "a screen text without a Shift JIS form");
+    it = converted->emplace(utf8, std::move(sjis)).first;
+  }
+  return it->second.c_str();
+}
 
 std::string_view fitColumns(std::string_view sjis, int maxColumns) {
   if (maxColumns < 0) maxColumns = 0;
@@ -35,7 +46,7 @@ std::string screenText(std::string_view sjis, int maxColumns) {
       shown += sjis.substr(i, 2);
       ++i;
     } else {
-      shown += codePointFromSjisByte(b) != 0 ? static_cast<char>(b) : kUnshown;
+      shown += codePointFromSjisByte(b) != 0 ? static_cast<char>(b) : kUnshownMark;
     }
   }
   return std::string(fitColumns(shown, maxColumns));
@@ -50,6 +61,7 @@ std::string fileSystemName(std::string_view typed) { return utf8FromSjis(typed);
 bool showFileError(int errorNumber, std::string_view fileName) {
   if (errorNumber < 0) errorNumber = errno;
   // The box is "  name: text[Y/N]" on the bottom row.
-  const int room = screenCaps.screenColumns - 2 - 2 - static_cast<int>(std::strlen(errorText(errorNumber))) - 5;
+  const int text = static_cast<int>(std::strlen(errorText(errorNumber)));
+  const int room = screenCaps.screenColumns - kQuestionFrame - 2 - text;
   return showError(errorNumber, screenFileName(fileName, room).c_str());
 }

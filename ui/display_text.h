@@ -1,15 +1,26 @@
-// Texts from outside the program (file names, lines of files, typed paths) as
-// the screen shows them, and back.
+// Texts as the screen shows them: the program's own, and texts from outside
+// the program (file names, lines of files, typed paths), and back.
 //
-// The screen holds Shift JIS; the file system holds bytes, which on this
-// system are normally UTF-8 but may be anything. A text for the screen never
-// carries a control byte (it would move the cursor or start a sequence on
-// the screen), never ends in half a double-byte character, and fits the
-// columns it is given.
+// The screen holds Shift JIS. The program's own texts are written in the
+// source as UTF-8 literals and converted once. The file system holds bytes,
+// which on this system are normally UTF-8 but may be anything. A text from
+// outside for the screen never carries a control byte (it would move the
+// cursor or start a sequence on the screen), never ends in half a
+// double-byte character, and fits the columns it is given.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+// The Shift JIS of one of the program's screen texts, written as a UTF-8
+// literal: converted on first use and kept for the life of the program, so
+// the pointer stays valid and later calls cost one lookup. A text that has
+// no whole Shift JIS form is a fault of the program (an assertion).
+// Precondition: utf8 is not null.
+const char* sjisLiteral(const char* utf8);
+
+// What the screen shows for a byte or character it has no form for.
+inline constexpr char kUnshownMark = '?';
 
 // A file name or path for the screen: valid UTF-8 is converted to Shift JIS,
 // other bytes are taken as Shift JIS; anything without a character to show

@@ -2,9 +2,80 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sjis_text.h"
+#include "tests/run_program.h"
 #include "tests/screen_fixture.h"
 
 namespace {
+
+// The string literals of a C++ source as written between their quotes
+// (escapes left as they are), outside comments and character literals.
+std::vector<std::string> stringLiterals(const std::string& source) {
+  std::vector<std::string> literals;
+  std::size_t i = 0;
+  while (i < source.size()) {
+    if (source.compare(i, 2, "//") == 0) {
+      i = source.find('\n', i);
+    } else if (source.compare(i, 2, "/*") == 0) {
+      i = source.find("*/", i + 2);
+      if (i != std::string::npos) i += 2;
+    } else if (source[i] == '"' || source[i] == '\'') {
+      const char quote = source[i];
+      std::size_t end = i + 1;
+      while (end < source.size() && source[end] != quote) end += source[end] == '\\' ? 2 : 1;
+      if (quote == '"') literals.push_back(source.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      ++i;
+    }
+  }
+  return literals;
+}
+
+bool isAscii(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+TEST(SjisLiteral, ConvertsOnceAndKeepsThePointer) {
+  const char* paperSize = sjisLiteral("用紙サイズ");
+  EXPECT_EQ(sjis("用紙サイズ"), paperSize);
+  EXPECT_STREQ("LIPS IV", sjisLiteral("LIPS IV"));
+  for (const char* other : {"ミリ", "ドット", "字", "行", "段", "部", "ページ"}) sjisLiteral(other);
+  const std::string copy = "用紙サイズ";  // the same text at another address
+  EXPECT_EQ(paperSize, sjisLiteral(copy.c_str()));
+  EXPECT_EQ(sjis("用紙サイズ"), paperSize);
+}
+
+#ifndef NDEBUG
+TEST(SjisLiteralDeathTest, ATextWithoutShiftJisIsAFault) {
+  EXPECT_DEATH(sjisLiteral("café"), "Shift JIS form");
+}
+#endif
+
+// Every text the screens write stands in ui/ as a UTF-8 literal; each must
+// convert whole, or sjisLiteral stops the program the first time it is shown.
+TEST(SjisLiteral, EveryScreenTextOfTheProgramHasAShiftJisForm) {
+  int texts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ZERA_SOURCE_DIR "/ui")) {
+    const std::string path = entry.path().string();
+    if (entry.path().extension() != ".cpp" || path.ends_with("_test.cpp") || path.ends_with("_fuzz.cpp")) continue;
+    for (const std::string& literal : stringLiterals(readFile(path))) {
+      if (isAscii(literal)) continue;
+      ++texts;
+      long replaced = 0;
+      sjisFromUtf8(literal, SjisTarget::screen, &replaced);
+      EXPECT_EQ(0, replaced) << path << ": \"" << literal << '"';
+    }
+  }
+  EXPECT_NE(0, texts) << "no screen text found under " ZERA_SOURCE_DIR "/ui";
+}
 
 TEST(DisplayText, FileNamesForTheScreen) {
   struct Case {

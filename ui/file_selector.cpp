@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "platform/clock.h"
@@ -34,24 +33,11 @@ constexpr int kPathColumns = 73;
 constexpr int kDetailNameColumns = 24;
 constexpr int kCommentLineBytes = 79;  // of a style file's first line
 
-constexpr KeyCode kKeyTab = 0x09;
-constexpr KeyCode kKeyCtrlC = 0x03;  // a page forward
-constexpr KeyCode kKeyCtrlR = 0x12;  // a page back
-
-// "!!! 新規登録 !!!" (new name)
-constexpr char kNewNameText[] = "!!! \x90\x56\x8B\x4B\x93\x6F\x98\x5E !!!";
-// The help line's pieces: " RET: 決定, ESC: 中止, SPC: 閲覧" (choose, cancel,
-// view), ", BS: 親DIRへ移動" (to the parent), ", /: DIR変更" (change
-// directory), ", L: DRIVE変更 " (change drive).
-constexpr const char* kHelpPieces[] = {
-    " RET: \x8C\x88\x92\xE8, ESC: \x92\x86\x8E\x7E, SPC: \x89\x7B\x97\x97",
-    ", BS: \x90\x65" "DIR\x82\xD6\x88\xDA\x93\xAE",
-    ", /: DIR\x95\xCF\x8D\x58",
-    ", L: DRIVE\x95\xCF\x8D\x58 ",
-};
-// "閲覧を終了しますか？" (done viewing?)
-constexpr char kViewDoneQuestion[] =
-    "\x89\x7B\x97\x97\x82\xF0\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48";
+constexpr char kNewNameText[] = "!!! 新規登録 !!!";  // new name
+// The help line: choose, cancel, view; to the parent; change directory;
+// change drive.
+constexpr char kHelpLine[] = " RET: 決定, ESC: 中止, SPC: 閲覧, BS: 親DIRへ移動, /: DIR変更, L: DRIVE変更 ";
+constexpr char kViewDoneQuestion[] = "閲覧を終了しますか？";  // done viewing?
 
 int bottomRow() { return screenCaps.screenLines - 1; }
 int rowsPerColumn() { return screenCaps.screenLines - 4; }
@@ -59,17 +45,6 @@ int entriesPerPage() { return kEntryColumns * rowsPerColumn(); }
 int pageStartOf(int index) { return index - index % entriesPerPage(); }
 int entryColumn(int index) { return (index % entriesPerPage()) / rowsPerColumn() * kEntryWidth + 1; }
 int entryRow(int index) { return (index % entriesPerPage()) % rowsPerColumn() + kFirstEntryRow; }
-
-void writeHighlighted(const char* text) {
-  putScreenString(screenCaps.capStandoutOn);
-  putScreenString(text);
-  putScreenString(screenCaps.capStandoutOff);
-}
-
-void clearRow(int row) {
-  moveCursor(0, row);
-  putScreenString(screenCaps.capClearToEol);
-}
 
 // A name in at most `columns` columns, its end replaced by kCutMark when cut.
 std::string shownName(const std::string& name, int columns) {
@@ -81,7 +56,7 @@ std::string shownName(const std::string& name, int columns) {
 std::string entryText(const DirEntry& entry) {
   switch (entry.type) {
     case EntryType::newName:
-      return std::string(" ") + kNewNameText;
+      return std::string(" ") + sjisLiteral(kNewNameText);
     case EntryType::directory:
       return "<" + shownName(entry.name, kDirectoryNameColumns) + ">";
     case EntryType::file:
@@ -103,7 +78,7 @@ void drawEntry(const DirEntry& entry, bool highlighted) {
 // Clears the entry area and draws the page that begins with pageStart, the
 // entry `highlight` highlighted (none when it is -1).
 void drawPage(const std::vector<DirEntry>& entries, int pageStart, int highlight) {
-  for (int row = kFirstEntryRow; row <= screenCaps.screenLines - 3; ++row) clearRow(row);
+  for (int row = kFirstEntryRow; row <= screenCaps.screenLines - 3; ++row) clearRowFrom(0, row);
   const int end = std::min(static_cast<int>(entries.size()), pageStart + entriesPerPage());
   for (int i = pageStart; i < end; ++i) drawEntry(entries[i], i == highlight);
 }
@@ -133,7 +108,7 @@ int drawEntryPage(const std::vector<DirEntry>& entries, const char* mark) {
 }
 
 void drawPathLine() {
-  clearRow(kPathRow);
+  clearRowFrom(0, kPathRow);
   putScreenString("  ");
   writeHighlighted("PATH:");
   putScreenString(screenFileName(currentDirectory(), kPathColumns).c_str());
@@ -148,9 +123,7 @@ void drawListingMark() {
 void drawHelpLine() {
   moveCursor(0, screenCaps.screenLines - 2);
   putScreenString("  ");
-  putScreenString(screenCaps.capStandoutOn);
-  for (const char* piece : kHelpPieces) putScreenString(piece);
-  putScreenString(screenCaps.capStandoutOff);
+  writeHighlighted(sjisLiteral(kHelpLine));
   putScreenString("  ");
 }
 
@@ -165,13 +138,6 @@ void drawDetailLine(const DirEntry& entry, const char* extension) {
 bool hasExtension(const std::string& name, const char* extension) {
   const std::size_t dot = name.rfind('.');
   return dot != std::string::npos && name.compare(dot + 1, std::string::npos, extension) == 0;
-}
-
-// The last component of a path: after its last '/'. '/' is never part of a
-// character in the names the file system holds.
-const char* lastComponent(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  return slash != nullptr ? slash + 1 : path;
 }
 
 // A typed new name with its extension made the style files' one: what
@@ -192,7 +158,7 @@ void viewEntry(const DirEntry& entry) {
   if (runPager(entry.name.c_str()) == 0) {
     do {
       viewFile(entry.name.c_str());
-    } while (!askYesNo(kViewDoneQuestion));
+    } while (!askYesNo(sjisLiteral(kViewDoneQuestion)));
   }
   drawBanner();
   drawPathLine();
@@ -221,7 +187,7 @@ std::vector<DirEntry> listDirEntries(const char* extension, bool newName) {
   std::vector<DirEntry> entries;
   if (newName) {
     DirEntry entry;
-    entry.name = kNewNameText;
+    entry.name = sjisLiteral(kNewNameText);
     entry.type = EntryType::newName;
     entries.push_back(entry);
   }
@@ -344,10 +310,10 @@ int runSelector(std::string& name, const char* extension, const char* mark, bool
       case KeyRight:
         if (cursor + rowsPerColumn() < count) next = cursor + rowsPerColumn();
         break;
-      case kKeyCtrlR:
+      case kKeyCtrlR:  // a page back
         if (cursor >= entriesPerPage()) next = cursor - entriesPerPage();
         break;
-      case kKeyCtrlC:
+      case kKeyCtrlC:  // a page forward
         if (cursor + entriesPerPage() < count) next = cursor + entriesPerPage();
         break;
       case kKeyEnter:
@@ -382,7 +348,7 @@ int runSelector(std::string& name, const char* extension, const char* mark, bool
       case kKeyTab:
         selector.longListing = !selector.longListing;
         drawListingMark();
-        if (!selector.longListing) clearRow(bottomRow());
+        if (!selector.longListing) clearRowFrom(0, bottomRow());
         break;
       default:
         break;
@@ -418,7 +384,7 @@ OwnedText selectFile(const char* currentPath, const char* extension, bool newNam
   bool marked = false;
   if (currentPath != nullptr) {
     const char* path = dropDrivePrefix(currentPath);
-    const char* slash = std::strrchr(path, '/');
+    const char* slash = findLastSlash(path);
     if (slash != nullptr) {
       const std::string directory = slash == path ? std::string("/") : std::string(path, slash - path);
       changeDirectory(directory.c_str());
@@ -433,7 +399,7 @@ OwnedText selectFile(const char* currentPath, const char* extension, bool newNam
       // The parent is listed with the cursor on the directory just left; at
       // the root, the root again with the cursor on "..".
       const std::string here = currentDirectory();
-      mark = lastComponent(here.c_str());
+      mark = fileNamePart(here.c_str());
       if (mark.empty()) {
         enter = ".";
         mark = "..";

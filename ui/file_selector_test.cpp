@@ -22,10 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr KeyCode kCtrlC = 0x03;
-constexpr KeyCode kCtrlR = 0x12;
-constexpr KeyCode kTab = 0x09;
-
 const char kHelpLine[] = "   RET: 決定, ESC: 中止, SPC: 閲覧, BS: 親DIRへ移動, /: DIR変更, L: DRIVE変更";
 
 // On the 25-line screen: 21 entries a column, 105 a page.
@@ -87,7 +83,7 @@ TEST_F(SelectorTest, DirectoriesFirstThenFilesEachInByteOrder) {
 
 TEST_F(SelectorTest, OnePageHolds105EntriesThe106thStartsTheNext) {
   makeNumbered(104);  // with ".." 105 entries
-  keys.type({kCtrlC, kKeyEscape});
+  keys.type({kKeyCtrlC, kKeyEscape});
   keys.onRead = [&] {
     EXPECT_EQ("f103", entryAt(104));
     EXPECT_EQ(std::pair(1, 2), cursor()) << "no page to go to";
@@ -96,7 +92,7 @@ TEST_F(SelectorTest, OnePageHolds105EntriesThe106thStartsTheNext) {
 
   writeFile("f104", "");
   std::vector<std::string> shown;
-  keys.type({kCtrlC, kCtrlR, kKeyEscape});
+  keys.type({kKeyCtrlC, kKeyCtrlR, kKeyEscape});
   keys.onRead = [&] {
     shown.push_back(entryAt(0) + "|" + entryAt(1) + "|" + std::to_string(cursor().first) + "," +
                     std::to_string(cursor().second) + (cursorHighlighted() ? " highlighted" : ""));
@@ -117,13 +113,10 @@ TEST_F(SelectorTest, CursorKeysStopAtTheEnds) {
     int expect;  // entry under the cursor afterwards
   };
   const Step kSteps[] = {
-      {KeyUp, 0},   {KeyLeft, 0},   {kCtrlR, 0},  {KeyRight, 21}, {KeyRight, 42},
+      {KeyUp, 0},   {KeyLeft, 0},   {kKeyCtrlR, 0},  {KeyRight, 21}, {KeyRight, 42},
       {KeyRight, 42},  // fewer than 21 entries follow
-      {KeyUp, 41},  {KeyUp, 40},    {KeyRight, 40}, {KeyDown, 41}, {kCtrlC, 41},
-      {0x10, 40},  // Ctrl-P
-      {0x0E, 41},  // Ctrl-N
-      {0x02, 20},  // Ctrl-B
-      {0x06, 41},  // Ctrl-F
+      {KeyUp, 41},  {KeyUp, 40},    {KeyRight, 40}, {KeyDown, 41}, {kKeyCtrlC, 41},
+      {kKeyCtrlP, 40}, {kKeyCtrlN, 41}, {kKeyCtrlB, 20}, {kKeyCtrlF, 41},
       {KeyDown, 42}, {KeyDown, 43}, {KeyDown, 44}, {KeyDown, 45}, {KeyDown, 46}, {KeyDown, 47}, {KeyDown, 48},
       {KeyDown, 49}, {KeyDown, 49},
   };
@@ -304,7 +297,7 @@ TEST_F(SelectorTest, TheLongListingShowsPermissionsSizeAndTime) {
   ASSERT_EQ(0, utime("a.txt", &times));
 
   std::vector<std::string> shown;
-  keys.type({kTab, KeyDown, KeyDown, kTab, kKeyEscape});
+  keys.type({kKeyTab, KeyDown, KeyDown, kKeyTab, kKeyEscape});
   keys.onRead = [&] { shown.push_back(row(1).substr(0, 3) + "|" + row(24)); };
   EXPECT_EQ(nullptr, selectFile(nullptr, nullptr, false));
   ASSERT_EQ(5u, shown.size());
@@ -316,7 +309,7 @@ TEST_F(SelectorTest, TheLongListingShowsPermissionsSizeAndTime) {
 }
 
 TEST_F(SelectorTest, TheLongListingStaysOnFromOneRunToTheNext) {
-  keys.type({kTab, kKeyEscape});
+  keys.type({kKeyTab, kKeyEscape});
   EXPECT_EQ(nullptr, selectFile(nullptr, nullptr, false));
   keys.type({kKeyEscape});
   keys.onRead = [&] { EXPECT_EQ(" +PATH:" + dir, row(1)); };
@@ -330,7 +323,7 @@ TEST_F(SelectorTest, AStyleListingShowsTheCommentLineOfEachStyle) {
   writeFile("D.ZRS", ";\x1b[2J\x82\xA0\r\n");
   fs::create_symlink("gone", "E.ZRS");
   std::vector<std::string> shown;
-  keys.type({kTab, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, 'y', kKeyEscape});
+  keys.type({kKeyTab, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, 'y', kKeyEscape});
   keys.onRead = [&] { shown.push_back(row(24)); };
   EXPECT_EQ(nullptr, selectFile(nullptr, "ZRS", false));
   EXPECT_EQ((std::vector<std::string>{
@@ -365,7 +358,7 @@ TEST_F(SelectorTest, ADirectoryWithNothingToListTakesKeysWithoutFailing) {
   ASSERT_EQ(0, changeDirectory("gone"));
   fs::remove(dir + "/gone");  // a removed directory lists nothing, not even ".."
   std::string name = "x";
-  keys.type({KeyDown, KeyRight, kCtrlC, kKeyEnter, 'V', kTab, kTab, kKeyEscape});
+  keys.type({KeyDown, KeyRight, kKeyCtrlC, kKeyEnter, 'V', kKeyTab, kKeyTab, kKeyEscape});
   EXPECT_EQ(-1, runSelector(name, nullptr, nullptr, false));
   keys.type({KeyBackspace});
   EXPECT_EQ(1, runSelector(name, nullptr, "absent", false));

@@ -9,6 +9,7 @@
 #include "settings/geometry.h"
 #include "settings/settings.h"
 #include "ui/console.h"
+#include "ui/display_text.h"
 #include "ui/screen_state.h"
 #include "ui/text_field.h"
 
@@ -18,77 +19,77 @@ FormState formState;
 // flag); here they store small numbers that the fields translate.
 const Choice kChoiceLists[kChoiceListCount][kMaxChoices] = {
     // 0: yes or no
-    {{"\x82\xB5\x82\xC8\x82\xA2", 0},  // しない (no)
-     {"\x82\xB7\x82\xE9", 1}},         // する (yes)
+    {{"しない", 0},  // no
+     {"する", 1}},  // yes
     // 1: paper size
-    {{"\x92\xE8\x8C\x5E(A3)", kPaperA3},  // 定型(A3) (fixed size)
-     {"\x92\xE8\x8C\x5E(A4)", kPaperA4},
-     {"\x92\xE8\x8C\x5E(A5)", kPaperA5},
-     {"\x92\xE8\x8C\x5E(\x97\x74\x8F\x91)", kPaperHagaki},  // 定型(葉書) (postcard)
-     {"\x92\xE8\x8C\x5E(B4)", kPaperB4},
-     {"\x92\xE8\x8C\x5E(B5)", kPaperB5},
-     {"\x8E\xA9\x97\x52", kPaperFree}},  // 自由 (free size)
+    {{"定型(A3)", kPaperA3},  // fixed size
+     {"定型(A4)", kPaperA4},
+     {"定型(A5)", kPaperA5},
+     {"定型(葉書)", kPaperHagaki},  // postcard
+     {"定型(B4)", kPaperB4},
+     {"定型(B5)", kPaperB5},
+     {"自由", kPaperFree}},  // free size
     // 2: orientation
-    {{"\x8F\x63\x92\x75\x82\xAB", 0},   // 縦置き (portrait)
-     {"\x89\xA1\x92\x75\x82\xAB", 1}},  // 横置き (landscape)
+    {{"縦置き", 0},  // portrait
+     {"横置き", 1}},  // landscape
     // 3: typeface
-    {{"\x96\xBE\x92\xA9", kFontMincho},                                    // 明朝
-     {"\x83\x53\x83\x56\x83\x62\x83\x4E", kFontGothic},                    // ゴシック
-     {"\x8A\xDB\x83\x53\x83\x56\x83\x62\x83\x4E", kFontRoundGothic}},      // 丸ゴシック
+    {{"明朝", kFontMincho},
+     {"ゴシック", kFontGothic},
+     {"丸ゴシック", kFontRoundGothic}},
     // 4: writing direction
-    {{"\x89\xA1\x8F\x91\x82\xAB", 0},   // 横書き (horizontal)
-     {"\x8F\x63\x8F\x91\x82\xAB", 4}},  // 縦書き (vertical, tategaki)
+    {{"横書き", 0},  // horizontal
+     {"縦書き", 4}},  // vertical, tategaki
     // 5: header
-    {{"\x82\xB5\x82\xC8\x82\xA2", 0}, {"\x82\xB7\x82\xE9", 1}},  // しない, する
+    {{"しない", 0}, {"する", 1}},
     // 6: footer
-    {{"\x82\xB5\x82\xC8\x82\xA2", 0}, {"\x82\xB7\x82\xE9", 1}},  // しない, する
+    {{"しない", 0}, {"する", 1}},
     // 7: LIPS level
     {{"LIPS II+", 2}, {"LIPS III", 3}, {"LIPS IV", 4}},
     // 8: paper feed
-    {{"\x83\x4A\x83\x5A\x83\x62\x83\x67(\x8E\xA9\x93\xAE\x91\x49\x91\xF0)", 0},  // カセット(自動選択) (automatic)
-     {"\x8E\xE8\x8D\xB7\x82\xB5", 1},                                           // 手差し (manual)
-     {"\x8F\xE3\x83\x4A\x83\x5A\x83\x62\x83\x67", 2},                           // 上カセット (upper cassette)
-     {"\x89\xBA\x83\x4A\x83\x5A\x83\x62\x83\x67", 3}},                          // 下カセット (lower cassette)
+    {{"カセット(自動選択)", 0},  // automatic
+     {"手差し", 1},  // manual
+     {"上カセット", 2},  // upper cassette
+     {"下カセット", 3}},  // lower cassette
     // 9: numbers in a vertical header
-    {{"\x90\x94\x8E\x9A", 0},           // 数字 (digits)
-     {"\x8A\xBF\x90\x94\x8E\x9A", 1}},  // 漢数字 (kanji numerals)
+    {{"数字", 0},  // digits
+     {"漢数字", 1}},  // kanji numerals
     // 10: file-name conversion
-    {{"\x96\xB3\x95\xCF\x8A\xB7", 0},            // 無変換 (unchanged)
-     {"\x91\xE5\x95\xB6\x8E\x9A\x89\xBB", 1},    // 大文字化 (upper case)
-     {"\x8F\xAC\x95\xB6\x8E\x9A\x89\xBB", 2}},   // 小文字化 (lower case)
+    {{"無変換", 0},  // unchanged
+     {"大文字化", 1},  // upper case
+     {"小文字化", 2}},  // lower case
     // 11: overlay
-    {{"\x82\xB5\x82\xC8\x82\xA2", 0},   // しない (none)
-     {"\x93\x6F\x98\x5E" "1", 1},       // 登録1 (record 1)
-     {"\x93\x6F\x98\x5E" "2", 2},       // 登録2
-     {"\x88\xF3\x8D\xFC" "1", 3},       // 印刷1 (print with 1)
-     {"\x88\xF3\x8D\xFC" "2", 4},       // 印刷2
-     {"\x88\xF3\x8D\xFC" "1&2", 5}},    // 印刷1&2
+    {{"しない", 0},  // none
+     {"登録1", 1},  // record 1
+     {"登録2", 2},
+     {"印刷1", 3},  // print with 1
+     {"印刷2", 4},
+     {"印刷1&2", 5}},
     // 12: output destination
-    {{"\x83\x76\x83\x8A\x83\x93\x83\x5E", 0},                   // プリンタ (printer)
-     {"\x83\x74\x83\x40\x83\x43\x83\x8B", 1},                   // ファイル (file)
-     {"\x8F\x6F\x97\xCD\x8F\xF3\x8B\xB5\x8A\x6D\x94\x46", 2}},  // 出力状況確認 (output check)
+    {{"プリンタ", kOutputToPrinter},
+     {"ファイル", kOutputToFile},
+     {"出力状況確認", kOutputCheckOnly}},
     // 13: write mode
-    {{"\x8F\xE3\x8F\x91\x82\xAB", 0},  // 上書き (overwrite)
-     {"\x92\xC7\x89\xC1", 1}},         // 追加 (append)
+    {{"上書き", 0},  // overwrite
+     {"追加", 1}},  // append
     // 14: base colour
-    {{"\x8D\x95", 0},  // 黒 (black)
-     {"\x90\xD4", 1},  // 赤 (red)
-     {"\x97\xCE", 2},  // 緑 (green)
-     {"\x89\xA9", 3},  // 黄 (yellow)
-     {"\x90\xC2", 4},  // 青 (blue)
-     {"\x8E\x87", 5},  // 紫 (purple)
-     {"\x90\x85", 6},  // 水 (cyan)
-     {"\x94\x92", 7},  // 白 (white)
-     {"\x83\x4F\x83\x8C\x81\x5B", 8},  // グレー (grey)
-     {"RGB", 9}},
+    {{"黒", 0},  // black
+     {"赤", 1},  // red
+     {"緑", 2},  // green
+     {"黄", 3},  // yellow
+     {"青", 4},  // blue
+     {"紫", 5},  // purple
+     {"水", 6},  // cyan
+     {"白", 7},  // white
+     {"グレー", kGreyChoice},
+     {"RGB", kRgbChoice}},
     // 15: input kanji code
     // "UTF8" without its hyphen: the row of labels must end before the
     // caption of the single-byte set at column 40.
     {{"SJIS", kCodeShiftJis}, {"EUC", kCodeEuc}, {"JIS", kCodeJis}, {"UTF8", kCodeUtf8},
-     {"\x8E\xA9\x93\xAE", kCodeAuto}},  // 自動 (decided per file)
+     {"自動", kCodeAuto}},  // decided per file
     // 16: kanji set announced to the printer
-    {{"\x8B\x8CJIS", 0},   // 旧JIS (old JIS)
-     {"\x90\x56JIS", 1}},  // 新JIS (new JIS)
+    {{"旧JIS", 0},  // old JIS
+     {"新JIS", 1}},  // new JIS
     // 17: single-byte set announced to the printer
     {{"ASCII", 0}, {"Roman", 1}},
     // 18: printer
@@ -105,9 +106,9 @@ const Choice kChoiceLists[kChoiceListCount][kMaxChoices] = {
 };
 
 const char* const outputNameCaptions[3] = {
-    "\x8F\x6F\x97\xCD\x83\x76\x83\x8A\x83\x93\x83\x5E\x96\xBC",  // 出力プリンタ名 (printer name)
-    "\x8F\x6F\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC",  // 出力ファイル名 (file name)
-    "\x8F\x6F\x97\xCD\x83\x76\x83\x8A\x83\x93\x83\x5E\x96\xBC",  // 出力プリンタ名
+    "出力プリンタ名",  // printer name
+    "出力ファイル名",  // file name
+    "出力プリンタ名",
 };
 
 const std::int16_t* const watchTable[kWatchSlots] = {
@@ -121,7 +122,6 @@ const std::int16_t* const watchTable[kWatchSlots] = {
 
 namespace {
 
-constexpr KeyCode kKeyTab = 0x09;
 // Kind 0x39 writes its caption itself, always in this format.
 constexpr const char* kOutputNameCaptionFormat = "%-14.14s: ";
 // Blanks that hide a step field: number, unit and "(AUTO)".
@@ -147,11 +147,6 @@ bool isPlacedNumberKind(FieldKind kind) {
          kind != K::rgbComponent;
 }
 
-void clearRowFrom(int column, int row) {
-  moveCursor(column, row);
-  putScreenString(screenCaps.capClearToEol);
-}
-
 void writeBlanks(int column, int row, int count) {
   moveCursor(column, row);
   screenPrintf("%*s", count, "");
@@ -175,12 +170,16 @@ void storeChoiceValue(const FieldValue& value, std::int16_t chosen) {
   }
 }
 
+// A field's unit as the screen shows it.
+const char* unitText(const FormField& field) { return sjisLiteral(field.unit); }
+
 // The buffer a text field shows and edits; none for the output-name field
 // while the output is only checked.
 char* textOf(const FormField& field) {
   if (field.kind != K::outputName) return field.value.text;
   const int destination = screenState.outputDestination;
-  return destination == 0 || destination == 1 ? field.value.textPair->texts[destination] : nullptr;
+  return destination == kOutputToPrinter || destination == kOutputToFile ? field.value.textPair->texts[destination]
+                                                                          : nullptr;
 }
 
 // Column of a number's first digit.
@@ -271,11 +270,11 @@ void drawPlacedNumber(const FormField& field, int v, bool full) {
     autoValue = 0;
     unit = true;
   }
-  drawNumber(value, v + 3 - field.digits, field.row, field.digits, field.unit, 10, autoValue, false);
+  drawNumber(value, v + 3 - field.digits, field.row, field.digits, unitText(field), 10, autoValue, false);
   if (unit) {
     moveCursor(v + 3, field.row);
     putScreenString(" ");
-    putScreenString(field.unit);
+    putScreenString(unitText(field));
   }
 }
 
@@ -293,17 +292,21 @@ void formatNumber(char (&text)[16], int value, int digits, int radix) {
   }
 }
 
+// A label as the screen shows it, and the columns it takes.
+const char* labelText(const Choice& choice) { return sjisLiteral(choice.label); }
+int labelWidth(const Choice& choice) { return static_cast<int>(std::strlen(labelText(choice))); }
+
 // Label i of a choice row starts this many columns after the row's start.
 int labelOffset(const Choice* list, int i) {
   int offset = 0;
-  for (int j = 0; j < i; ++j) offset += static_cast<int>(std::strlen(list[j].label)) + 1;
+  for (int j = 0; j < i; ++j) offset += labelWidth(list[j]) + 1;
   return offset;
 }
 
 void drawLabel(const Choice* list, int i, int column, int row, bool highlight) {
   moveCursor(column + labelOffset(list, i), row);
   if (highlight) putScreenString(screenCaps.capStandoutOn);
-  putScreenString(list[i].label);
+  putScreenString(labelText(list[i]));
   if (highlight) putScreenString(screenCaps.capStandoutOff);
 }
 
@@ -526,7 +529,7 @@ KeyCode choiceField(std::int16_t& value, int count, int column, int row, const C
     drawLabel(list, s.choiceShown, column, row, false);
   }
   const int pending = s.choicePending;
-  moveCursor(column + labelOffset(list, pending) + static_cast<int>(std::strlen(list[pending].label)), row);
+  moveCursor(column + labelOffset(list, pending) + labelWidth(list[pending]), row);
   flushScreen();
   s.choiceShown = s.choicePending;
   flushKeyboard();
@@ -539,7 +542,7 @@ KeyCode choiceField(std::int16_t& value, int count, int column, int row, const C
     if (i == s.choicePending) {
       drawLabel(list, i, column, row, false);
     } else {
-      writeBlanks(column + labelOffset(list, i), row, static_cast<int>(std::strlen(list[i].label)));
+      writeBlanks(column + labelOffset(list, i), row, labelWidth(list[i]));
     }
   }
   flushScreen();
@@ -562,15 +565,15 @@ bool isFieldShown(const FormField& field) {
     case K::prefixCharacter:
       return settings.commandsEnabled != 0;
     case K::writeMode:
-      return screenState.outputDestination == 1;
+      return screenState.outputDestination == kOutputToFile;
     case K::lipsIvChoice:
       return lipsIv;
     case K::colorChoice:
       return color;
     case K::greyLevel:
-      return color && screenState.baseColorChoice == 8;
+      return color && screenState.baseColorChoice == kGreyChoice;
     case K::rgbComponent:
-      return color && screenState.baseColorChoice == 9;
+      return color && screenState.baseColorChoice == kRgbChoice;
     default:
       return true;
   }
@@ -589,14 +592,15 @@ void drawField(const FormField& field, int valueOffset, bool full) {
   }
   switch (field.kind) {
     case K::greyLevel:
-      drawNumber(*field.value.number, field.column, field.row, field.digits, field.unit, 10, NO_AUTO, false);
+      drawNumber(*field.value.number, field.column, field.row, field.digits, unitText(field), 10, NO_AUTO, false);
       moveCursor(field.column + field.digits, field.row);
-      putScreenString(field.unit);
+      putScreenString(unitText(field));
       break;
     case K::rgbComponent:
-      drawNumber(*field.value.number, field.column + 2, field.row, field.digits, field.unit, 16, NO_AUTO, false);
+      drawNumber(*field.value.number, field.column + 2, field.row, field.digits, unitText(field), 16, NO_AUTO,
+                 false);
       moveCursor(field.column, field.row);
-      putScreenString(field.unit);
+      putScreenString(unitText(field));
       break;
     case K::prefixCharacter:
       // No prefix shows, and becomes, the backslash.
@@ -606,7 +610,7 @@ void drawField(const FormField& field, int valueOffset, bool full) {
       break;
     case K::outputName: {
       clearRowFrom(field.column, field.row);
-      screenPrintf(kOutputNameCaptionFormat, outputNameCaptions[screenState.outputDestination % 3]);
+      screenPrintf(kOutputNameCaptionFormat, sjisLiteral(outputNameCaptions[screenState.outputDestination % 3]));
       char* text = textOf(field);
       if (text != nullptr) editText(text, v, field.row, field.b, field.a, false);
       break;
@@ -644,10 +648,10 @@ KeyCode editNumberField(const Form& form, int index, int radix, int autoValue) {
   const FormField& field = form.fields[index];
   const int x = numberColumn(field, form.valueOffset);
   std::int16_t& value = *field.value.number;
-  editNumberKey(value, field.a, field.b, x, field.row, 0, field.unit, radix, autoValue);
+  const char* unit = unitText(field);
+  editNumberKey(value, field.a, field.b, x, field.row, 0, unit, radix, autoValue);
   for (;;) {
-    const KeyCode key =
-        editNumberKey(value, field.a, field.b, x, field.row, field.digits, field.unit, radix, autoValue);
+    const KeyCode key = editNumberKey(value, field.a, field.b, x, field.row, field.digits, unit, radix, autoValue);
     redrawForm(form, index, false);
     if (key != 0) {
       // The automatic value was taken when editing began; where it derives
@@ -699,7 +703,7 @@ bool runForm(const Form& form, FieldEditor editField) {
     const FormField& field = form.fields[i];
     if (field.caption == nullptr) continue;
     moveCursor(field.column, field.row);
-    screenPrintf(form.captionFormat, field.caption);
+    screenPrintf(form.captionFormat, sjisLiteral(field.caption));
   }
   redrawForm(form, kNoField, true);
   int index = 0;

@@ -13,6 +13,10 @@
 //            before it
 //   kind     the widget, when the field is shown and how it is redrawn
 //
+// Captions, units, choice labels and the output-name captions are written as
+// UTF-8 literals; the form shows them in the screen's Shift JIS (sjisLiteral
+// in ui/display_text.h).
+//
 // Numbers stand right-aligned in columns v + 3 - digits ... v + 2, with a
 // blank and the unit from v + 3, and "(AUTO)" one blank after the unit
 // while the field holds AUTO. Choices show the chosen label at its own
@@ -78,7 +82,7 @@ struct TextSwitch {
 };
 
 // The two buffers of the output-name field, picked by outputDestination
-// (0 printer, 1 file).
+// (kOutputToPrinter, kOutputToFile).
 struct TextPair {
   char* texts[2];
 };
@@ -104,8 +108,8 @@ struct FormField {
   std::int16_t column = 0;
   std::int16_t row = 0;
   std::int16_t digits = 0;
-  const char* caption = nullptr;  // Shift JIS
-  const char* unit = "";          // Shift JIS
+  const char* caption = nullptr;  // UTF-8 literal
+  const char* unit = "";          // UTF-8 literal
   FieldKind kind = FieldKind::number;
 };
 
@@ -118,7 +122,7 @@ struct Form {
 
 // One label of a choice list and the value stored when it is chosen.
 struct Choice {
-  const char* label;  // Shift JIS; null after the last entry
+  const char* label;  // UTF-8 literal; null after the last entry
   std::int16_t value;
 };
 
@@ -187,8 +191,8 @@ extern FormState formState;
 // Draws value in `digits` columns from (column, row), decimal or (radix 16)
 // hexadecimal with leading zeros. With an automatic value (above NO_AUTO) a
 // value of AUTO shows the automatic value, or "!!!..." in highlight when that
-// is negative or too wide, and "(AUTO)" underlined after the unit (blanks
-// while the value is not AUTO).
+// is negative or too wide, and "(AUTO)" underlined after the unit (Shift
+// JIS, as shown; blanks while the value is not AUTO).
 void drawNumber(int value, int column, int row, int digits, const char* unit, int radix, int autoValue,
                 bool highlight);
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr KeyCode kTab = 0x09;
-
 class FormTest : public SettingsScreenTest {
  protected:
   // Edits value as a number at column 10 of row 3 until a key ends it.
@@ -45,13 +43,14 @@ TEST_F(FormTest, NumericEditorKeys) {
       {"right from the maximum gives AUTO", 200, 5, 200, 3, 10, 40, {KeyRight, kKeyEnter}, AUTO, kKeyEnter},
       {"right again gives the minimum", 200, 5, 200, 3, 10, 40, {KeyRight, KeyRight, kKeyEnter}, 5, kKeyEnter},
       {"without AUTO the arrows wrap", 5, 5, 200, 3, 10, NO_AUTO, {KeyLeft, kKeyEnter}, 200, kKeyEnter},
-      {"control letters step", 50, 5, 200, 3, 10, NO_AUTO, {0x06, 0x06, 0x02, kKeyEnter}, 51, kKeyEnter},
+      {"control letters step", 50, 5, 200, 3, 10, NO_AUTO, {kKeyCtrlF, kKeyCtrlF, kKeyCtrlB, kKeyEnter}, 51,
+       kKeyEnter},
       {"-5 is clamped to the minimum when the field is left", 50, 5, 200, 3, 10, 40, {'-', '5', kKeyEnter}, 5, kKeyEnter},
       {"a typed negative number", 8, -99, 999, 3, 10, 8, {'-', '1', '2', KeyDown}, -12, KeyDown},
       {"0 then a digit where 0 is allowed", 8, -99, 999, 3, 10, 8, {'0', '7', KeyUp}, 7, KeyUp},
       {"too large is clamped", 50, 5, 200, 3, 10, NO_AUTO, {'9', '9', '9', kKeyEnter}, 200, kKeyEnter},
-      {"TAB gives AUTO", 50, 10, 420, 3, 10, 40, {kTab, kKeyEnter}, AUTO, kKeyEnter},
-      {"TAB is ignored without AUTO", 50, 10, 420, 3, 10, NO_AUTO, {kTab, kKeyEnter}, 50, kKeyEnter},
+      {"TAB gives AUTO", 50, 10, 420, 3, 10, 40, {kKeyTab, kKeyEnter}, AUTO, kKeyEnter},
+      {"TAB is ignored without AUTO", 50, 10, 420, 3, 10, NO_AUTO, {kKeyTab, kKeyEnter}, 50, kKeyEnter},
       {"typing over AUTO", AUTO, 10, 420, 3, 10, 40, {'6', '0', kKeyEnter}, 60, kKeyEnter},
       {"arrows from AUTO: left gives the maximum", AUTO, 10, 420, 3, 10, 40, {KeyLeft, kKeyEnter}, 420, kKeyEnter},
       {"arrows from AUTO: right gives the minimum", AUTO, 10, 420, 3, 10, 40, {KeyRight, kKeyEnter}, 10, kKeyEnter},
@@ -59,7 +58,8 @@ TEST_F(FormTest, NumericEditorKeys) {
       {"AUTO stays where the automatic value is 0", AUTO, 0, 372, 3, 10, 0, {KeyDown}, AUTO, KeyDown},
       {"hexadecimal letters in either case; a third is ignored", 0, 0, 255, 2, 16, NO_AUTO,
        {'F', 'f', '1', kKeyEnter}, 255, kKeyEnter},
-      {"hexadecimal ignores - and TAB", 7, 0, 255, 2, 16, NO_AUTO, {'-', kTab, '8', '0', kKeyEnter}, 0x80, kKeyEnter},
+      {"hexadecimal ignores - and TAB", 7, 0, 255, 2, 16, NO_AUTO, {'-', kKeyTab, '8', '0', kKeyEnter}, 0x80,
+       kKeyEnter},
       {"hexadecimal takes a leading 0", 0xFF, 0, 255, 2, 16, NO_AUTO, {'0', 'a', kKeyEnter}, 0x0A, kKeyEnter},
       {"hexadecimal letters are ignored in a decimal field", 50, 0, 999, 3, 10, NO_AUTO, {'A', '5', kKeyEnter}, 5,
        kKeyEnter},

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr int kBackspaceByte = 0x08;
-constexpr int kDeleteByte = 0x7F;
-
 int nextKeystroke() {
   const int byte = keySource().nextKeystroke();
   if (byte < 0) fatalScreenError(nullptr);
@@ -28,8 +25,8 @@ KeyCode keyCodeOfScan(std::uint8_t scanCode) {
 
 KeyCode readKey() {
   const int c = nextKeystroke();
-  if (c == kDeleteByte) return KeyDelete;
-  if (c == kBackspaceByte) return KeyBackspace;
+  if (c == kDelete) return KeyDelete;
+  if (c == kBackspace) return KeyBackspace;
   if (c != 0) return static_cast<KeyCode>(c);
   return keyCodeOfScan(static_cast<std::uint8_t>(nextKeystroke()));
 }

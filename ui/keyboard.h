@@ -1,20 +1,21 @@
 // Keyboard input: readKey and the key codes every screen compares against.
 //
 // A KeyCode is a typed byte as it is (control characters, ASCII, single-byte
-// katakana, each byte of a Shift JIS character from the input method), except
-// that 0x08 becomes KeyBackspace and 0x7F KeyDelete; or a named key from 0x101
-// up. Alt+A ... Alt+Z give 0xE1 ... 0xFA, the same values as Shift JIS lead
-// bytes.
+// katakana, each byte of a Shift JIS character from the input method),
+// except that BS (0x08) becomes KeyBackspace and DEL (0x7F) KeyDelete; or a
+// named key from 0x101 up. Alt+A ... Alt+Z give 0xE1 ... 0xFA, the same
+// values as Shift JIS lead bytes.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "platform/control_bytes.h"
 #include "platform/key_decoder.h"
 
 using KeyCode = std::int16_t;
 
-constexpr KeyCode KeyUnknown = 0x101;  // an extended key not in kNamedKeys
+constexpr KeyCode KeyUnknown = 0x101;  // a special key not in kNamedKeys
 constexpr KeyCode KeyDown = 0x102;
 constexpr KeyCode KeyUp = 0x103;
 constexpr KeyCode KeyLeft = 0x104;
@@ -32,14 +33,22 @@ constexpr KeyCode KeyF12 = 0x16B;
 
 // Control characters the widgets act on.
 constexpr KeyCode kKeyCtrlA = 0x01;
+constexpr KeyCode kKeyCtrlB = 0x02;
+constexpr KeyCode kKeyCtrlC = 0x03;
 constexpr KeyCode kKeyCtrlD = 0x04;
 constexpr KeyCode kKeyCtrlE = 0x05;
+constexpr KeyCode kKeyCtrlF = 0x06;
+constexpr KeyCode kKeyTab = kTab;
 constexpr KeyCode kKeyCtrlK = 0x0B;
 constexpr KeyCode kKeyCtrlL = 0x0C;
-constexpr KeyCode kKeyEnter = 0x0D;
-constexpr KeyCode kKeyEscape = 0x1B;
+constexpr KeyCode kKeyEnter = kReturn;
+constexpr KeyCode kKeyCtrlN = 0x0E;
+constexpr KeyCode kKeyCtrlP = 0x10;
+constexpr KeyCode kKeyCtrlR = 0x12;
+constexpr KeyCode kKeyEscape = kEscape;
 
-// An extended key: scan code after the 0 byte, and its code.
+// A special key: its scan code after the 0 byte (platform/key_decoder.h), and
+// its code.
 struct NamedKey {
   std::uint8_t scanCode;
   KeyCode code;
@@ -69,7 +78,11 @@ constexpr auto kNamedKeys = [] {
 
 // Ctrl-B, Ctrl-F, Ctrl-N and Ctrl-P act as the arrow keys in every widget.
 constexpr KeyCode arrowOfControlKey(KeyCode key) {
-  return key == 0x02 ? KeyLeft : key == 0x06 ? KeyRight : key == 0x0E ? KeyDown : key == 0x10 ? KeyUp : key;
+  return key == kKeyCtrlB   ? KeyLeft
+         : key == kKeyCtrlF ? KeyRight
+         : key == kKeyCtrlN ? KeyDown
+         : key == kKeyCtrlP ? KeyUp
+                            : key;
 }
 
 // Letters typed as answers or hot keys count in either case.
@@ -79,6 +92,6 @@ constexpr KeyCode foldLetterCase(KeyCode key) { return key >= 'a' && key <= 'z' 
 // terminal hung up) ends the program through fatalScreenError.
 KeyCode readKey();
 
-// The code of an extended key from its scan code: the named key, Alt+letter,
+// The code of a special key from its scan code: the named key, Alt+letter,
 // or KeyUnknown.
 KeyCode keyCodeOfScan(std::uint8_t scanCode);

@@ -8,6 +8,7 @@
 
 #include "platform/error_exit.h"
 #include "ui/console.h"
+#include "ui/display_text.h"
 #include "ui/keyboard.h"
 #include "ui/text_field.h"
 
@@ -16,18 +17,18 @@ namespace {
 
 struct MenuItem {
   char key;
-  const char* label;  // Shift JIS, 12 columns
+  const char* label;  // UTF-8 literal, 12 columns on the screen
 };
 
 constexpr MenuItem kMainMenu[] = {
-    {'F', "\x83\x74\x83\x40\x83\x43\x83\x8B\x91\x49\x91\xF0"},  // ファイル選択 (choose file)
-    {'H', "\x83\x77\x83\x62\x83\x5F\x83\x74\x83\x62\x83\x5E"},  // ヘッダフッタ (header, footer)
-    {'L', "\x83\x58\x83\x5E\x83\x43\x83\x8B\x93\xC7\x8D\x9E"},  // スタイル読込 (load style)
-    {'P', "  \x88\xF3    \x8D\xFC  "},                           // "  印    刷  " (print)
-    {'S', "\x83\x58\x83\x5E\x83\x43\x83\x8B\x90\xDD\x92\xE8"},  // スタイル設定 (style settings)
-    {'O', " \x83\x49\x83\x76\x83\x56\x83\x87\x83\x93 "},         // " オプション " (options)
-    {'R', "\x83\x58\x83\x5E\x83\x43\x83\x8B\x93\x6F\x98\x5E"},  // スタイル登録 (register style)
-    {'Q', "  \x8F\x49    \x97\xB9  "},                           // "  終    了  " (quit)
+    {'F', "ファイル選択"},  // choose file
+    {'H', "ヘッダフッタ"},  // header, footer
+    {'L', "スタイル読込"},  // load style
+    {'P', "  印    刷  "},  // print
+    {'S', "スタイル設定"},  // style settings
+    {'O', " オプション "},  // options
+    {'R', "スタイル登録"},  // register style
+    {'Q', "  終    了  "},  // quit
 };
 constexpr int kMenuItems = 8;
 constexpr int kMenuRowItems = 4;
@@ -44,15 +45,9 @@ void drawItem(int i, ItemLook look) {
   moveCursor(itemColumn(i), itemRow(i));
   if (look == ItemLook::Highlighted) putScreenString(screenCaps.capStandoutOn);
   if (look == ItemLook::Underlined) putScreenString(screenCaps.capUnderlineOn);
-  screenPrintf("%c: %s", kMainMenu[i].key, kMainMenu[i].label);
+  screenPrintf("%c: %s", kMainMenu[i].key, sjisLiteral(kMainMenu[i].label));
   if (look == ItemLook::Highlighted) putScreenString(screenCaps.capStandoutOff);
   if (look == ItemLook::Underlined) putScreenString(screenCaps.capUnderlineOff);
-}
-
-void writeHighlighted(const char* text) {
-  putScreenString(screenCaps.capStandoutOn);
-  putScreenString(text);
-  putScreenString(screenCaps.capStandoutOff);
 }
 
 struct ErrorText {
@@ -132,8 +127,7 @@ bool askYesNo(const char* question) {
   const int bottom = screenCaps.screenLines - 1;
   const int length = static_cast<int>(std::strlen(question));
   bool yes = true;
-  moveCursor(0, bottom);
-  putScreenString(screenCaps.capClearToEol);
+  clearRowFrom(0, bottom);
   putScreenString("  ");
   writeHighlighted(question);
   moveCursor(2 + length, bottom);
@@ -167,8 +161,7 @@ bool askYesNo(const char* question) {
         break;
     }
   }
-  moveCursor(0, bottom);
-  putScreenString(screenCaps.capClearToEol);
+  clearRowFrom(0, bottom);
   flushScreen();
   return yes;
 }
@@ -215,8 +208,7 @@ char* promptLine(const char* prompt) {
   const int width = std::max(1, kLastFieldColumn - 1 - promptLength);
   char buffer[kLastFieldColumn + 1] = "";
   const KeyCode ending = editText(buffer, promptLength + 2, kPromptRow, width, width, true);
-  moveCursor(0, kPromptRow);
-  putScreenString(screenCaps.capClearToEol);
+  clearRowFrom(0, kPromptRow);
   if (ending == kKeyEscape) return nullptr;
   char* copy = strdup(buffer);
   if (copy == nullptr) reportError(-1);  // ends the program

@@ -13,6 +13,10 @@ int runMainMenu(int firstItem);
 // and the space bar no.
 bool askYesNo(const char* question);
 
+// The columns askYesNo adds to a question on the bottom row: "  " before it
+// and "[Y/N]" after it.
+inline constexpr int kQuestionFrame = 2 + 5;
+
 // Rings the bell and asks message as askYesNo: a failure the user
 // acknowledges.
 bool showMessage(const char* message);

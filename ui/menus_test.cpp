@@ -55,7 +55,7 @@ TEST_F(MenuTest, MainMenuKeys) {
       {"up from the top row does nothing", 2, {KeyUp, kKeyEnter}, 2},
       {"up from the bottom row", 6, {KeyUp, kKeyEnter}, 2},
       {"down from the top row", 3, {KeyDown, kKeyEnter}, 7},
-      {"control letters move", 0, {0x06, 0x0E, 0x02, 0x10, 0x02, kKeyEnter}, 7},
+      {"control letters move", 0, {kKeyCtrlF, kKeyCtrlN, kKeyCtrlB, kKeyCtrlP, kKeyCtrlB, kKeyEnter}, 7},
       {"lower-case hot key chooses at once", 0, {'p'}, 3},
       {"upper-case hot key", 6, {'H'}, 1},
       {"ESC quits wherever the highlight is", 2, {KeyRight, kKeyEscape}, 7},
@@ -105,7 +105,7 @@ TEST_F(MenuTest, YesNoAnswers) {
       {"y is yes at once", {KeyRight, 'y'}, true},
       {"N is no", {'N'}, false},
       {"ESC is no", {kKeyEscape}, false},
-      {"ctrl-F is right", {0x06, kKeyEnter}, false},
+      {"ctrl-F is right", {kKeyCtrlF, kKeyEnter}, false},
       {"other keys are ignored", {'x', KeyUp, kKeyEnter}, true},
   };
   for (const Case& c : kCases) {

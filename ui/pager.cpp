@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "platform/control_bytes.h"
 #include "platform/outside_command.h"
 #include "platform/sjis_text.h"
 #include "platform/text_stream.h"
@@ -14,19 +16,11 @@
 
 namespace {
 
-// ": 続きを読みますか？" (read on?), after the file name.
-constexpr char kReadOnQuestion[] = ": \x91\xB1\x82\xAB\x82\xF0\x93\xC7\x82\xDD\x82\xDC\x82\xB7\x82\xA9\x81\x48";
-constexpr int kTabWidth = 8;
-constexpr char kUnshown = '?';
-
-void clearRow(int row) {
-  moveCursor(0, row);
-  putScreenString(screenCaps.capClearToEol);
-}
+constexpr char kReadOnQuestion[] = ": 続きを読みますか？";  // read on?, after the file name
 
 // Reads the next screen row of the text: up to its line end or as much as
-// fills `columns` columns. Tabs become blanks to the next multiple of 8
-// columns; a double-byte character that would not fit whole goes to the
+// fills `columns` columns. Tabs become blanks to the screen's next tab
+// stop; a double-byte character that would not fit whole goes to the
 // next row; a line that exactly fills the row takes its line end along.
 // Returns false at the end of the text.
 bool readScreenRow(TextInput& in, std::string& row, int columns) {
@@ -35,14 +29,14 @@ bool readScreenRow(TextInput& in, std::string& row, int columns) {
   if (c == TextInput::kEndOfText) return false;
   for (; c != TextInput::kEndOfText && c != '\n'; c = in.getByte()) {
     const auto byte = static_cast<std::uint8_t>(c);
-    if (c == '\t') {
+    if (c == kTab) {
       const int width = static_cast<int>(row.size());
-      row.append(std::min(kTabWidth - width % kTabWidth, columns - width), ' ');
+      row.append(std::min(kScreenTabWidth - width % kScreenTabWidth, columns - width), ' ');
     } else if (isSjisLeadByte(byte)) {
       const int trail = in.getByte();
       if (trail == TextInput::kEndOfText || !isSjisTrailByte(static_cast<std::uint8_t>(trail))) {
         in.pushBack(trail);
-        row += kUnshown;
+        row += kUnshownMark;
       } else if (static_cast<int>(row.size()) + 2 > columns) {
         in.pushBack(trail);
         in.pushBack(c);
@@ -52,7 +46,7 @@ bool readScreenRow(TextInput& in, std::string& row, int columns) {
         row += static_cast<char>(trail);
       }
     } else {
-      row += codePointFromSjisByte(byte) != 0 ? static_cast<char>(c) : kUnshown;
+      row += codePointFromSjisByte(byte) != 0 ? static_cast<char>(c) : kUnshownMark;
     }
     if (static_cast<int>(row.size()) >= columns) {
       const int next = in.getByte();
@@ -66,8 +60,9 @@ bool readScreenRow(TextInput& in, std::string& row, int columns) {
 }  // namespace
 
 void viewFile(const char* name) {
-  const int questionRoom = screenCaps.screenColumns - 2 - static_cast<int>(sizeof kReadOnQuestion - 1) - 5;
-  const std::string question = screenFileName(name, questionRoom) + kReadOnQuestion;
+  const char* readOn = sjisLiteral(kReadOnQuestion);
+  const int questionRoom = screenCaps.screenColumns - kQuestionFrame - static_cast<int>(std::strlen(readOn));
+  const std::string question = screenFileName(name, questionRoom) + readOn;
   auto in = std::make_unique<TextInput>();
   if (in->open(name) < 0) {
     showFileError(-1, name);
@@ -78,7 +73,7 @@ void viewFile(const char* name) {
   std::string text;
   bool stopped = false;
   while (readScreenRow(*in, text, screenCaps.screenColumns)) {
-    clearRow(row);
+    clearRowFrom(0, row);
     putScreenString(text.c_str());
     if (++row == pageRows) {
       row = 0;
@@ -89,7 +84,7 @@ void viewFile(const char* name) {
     }
   }
   if (!stopped) {
-    for (; row < pageRows; ++row) clearRow(row);
+    for (; row < pageRows; ++row) clearRowFrom(0, row);
   }
   in->close();
 }
@@ -97,7 +92,7 @@ void viewFile(const char* name) {
 int runPager(const char* name) {
   const char* command = pagerCommand();
   if (command == nullptr) return 0;
-  clearRow(screenCaps.screenLines - 1);
+  clearRowFrom(0, screenCaps.screenLines - 1);
   flushScreen();
   putScreenString(screenCaps.capLeaveKeypad);
   putScreenString(screenCaps.capLeaveScreen);

@@ -34,21 +34,13 @@ constexpr int kCheckColumn = 2;
 constexpr int kCheckFirstRow = 13;
 constexpr char kCheckFormat[] = "%-24.24s: %4d %s\n";
 
-// "総印刷ページ数" (pages in all), "ページ" (pages)
-constexpr char kPagesCaption[] = "\x91\x8D\x88\xF3\x8D\xFC\x83\x79\x81\x5B\x83\x57\x90\x94";
-constexpr char kPagesUnit[] = "\x83\x79\x81\x5B\x83\x57";
-// "最終ページの印刷段数" (steps on the last page), "段" (steps)
-constexpr char kStepsCaption[] = "\x8D\xC5\x8F\x49\x83\x79\x81\x5B\x83\x57\x82\xCC\x88\xF3\x8D\xFC\x92\x69\x90\x94";
-constexpr char kStepsUnit[] = "\x92\x69";
-// "最終ページ・段の印刷行数" (lines in the last step), "行" (lines)
-constexpr char kLinesCaption[] =
-    "\x8D\xC5\x8F\x49\x83\x79\x81\x5B\x83\x57\x81\x45\x92\x69\x82\xCC\x88\xF3\x8D\xFC\x8D\x73\x90\x94";
-constexpr char kLinesUnit[] = "\x8D\x73";
-// "確認よろしいですか？" (seen?)
-constexpr char kSeenQuestion[] = "\x8A\x6D\x94\x46\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7\x82\xA9\x81\x48";
-
-// The bottom row holds "  ", the message and "[Y/N]".
-constexpr int kMessageFrame = 2 + 5;
+constexpr char kPagesCaption[] = "総印刷ページ数";  // pages in all
+constexpr char kPagesUnit[] = "ページ";  // pages
+constexpr char kStepsCaption[] = "最終ページの印刷段数";  // steps on the last page
+constexpr char kStepsUnit[] = "段";  // steps
+constexpr char kLinesCaption[] = "最終ページ・段の印刷行数";  // lines in the last step
+constexpr char kLinesUnit[] = "行";  // lines
+constexpr char kSeenQuestion[] = "確認よろしいですか？";  // seen?
 
 // Where the text ended, as the output check shows it: a last step that
 // received no line (the text filled the step before it exactly, or was
@@ -77,16 +69,16 @@ void showOutputCheck() {
   int row = kCheckFirstRow;
   for (const auto& r : rows) {
     moveCursor(kCheckColumn, row++);
-    screenPrintf(kCheckFormat, r.caption, r.value, r.unit);
+    screenPrintf(kCheckFormat, sjisLiteral(r.caption), r.value, sjisLiteral(r.unit));
   }
-  askYesNo(kSeenQuestion);
+  askYesNo(sjisLiteral(kSeenQuestion));
 }
 
 // "printer: " and what went wrong with the local printer, in an error box.
 void showPrinterFailure() {
   const char* failure = localPrinterFailure();
   const std::string prefix = "printer: ";
-  const int room = screenCaps.screenColumns - kMessageFrame - static_cast<int>(prefix.size());
+  const int room = screenCaps.screenColumns - kQuestionFrame - static_cast<int>(prefix.size());
   showMessage((prefix + screenFileName(failure != nullptr ? failure : errorText(EIO), room)).c_str());
 }
 

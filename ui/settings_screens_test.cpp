@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr KeyCode kTab = 0x09;
-
 class SettingsScreensTest : public SettingsScreenTest {
  protected:
   // Rows first..last as they stand each time a key is read.
@@ -100,7 +98,7 @@ TEST_F(SettingsScreensTest, TabOnLetterSizeGivesAutoAtEveryResolution) {
     SCOPED_TRACE(c.options);
     parseLine(c.options);
     typeAll(repeat(KeyDown, 11));  // to "文字サイズ"
-    typeAll({kTab, kKeyEnter});
+    typeAll({kKeyTab, kKeyEnter});
     runStyleScreen();
     EXPECT_EQ(AUTO, settings.letterSize);
     EXPECT_EQ(c.shown, row(15));
@@ -433,7 +431,7 @@ TEST_F(PrintScreenTest, PageRangeWithoutAFileToPrint) {
 TEST_F(PrintScreenTest, TabGivesAutoPagesAgain) {
   settings.rangeFirst = 2;
   settings.rangeLast = 4;
-  typeAll({KeyDown, KeyDown, KeyDown, kTab, KeyDown, kTab, kKeyEnter});
+  typeAll({KeyDown, KeyDown, KeyDown, kKeyTab, KeyDown, kKeyTab, kKeyEnter});
   runPrintScreen();
   EXPECT_EQ(AUTO, settings.rangeFirst);
   EXPECT_EQ(AUTO, settings.rangeLast);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -33,18 +32,11 @@ constexpr int kTargetRow = 1;
 constexpr int kStyleFileRow = 2;
 constexpr int kStyleNameRow = 4;
 
-// "印刷対象ファイル" (file to print)
-constexpr char kTargetCaption[] = "\x88\xF3\x8D\xFC\x91\xCE\x8F\xDB\x83\x74\x83\x40\x83\x43\x83\x8B";
-// "スタイルファイル" (style file)
-constexpr char kStyleFileCaption[] = "\x83\x58\x83\x5E\x83\x43\x83\x8B\x83\x74\x83\x40\x83\x43\x83\x8B";
-// "スタイル名" (style name)
-constexpr char kStyleNameCaption[] = "\x83\x58\x83\x5E\x83\x43\x83\x8B\x96\xBC";
-// "登録してよろしいですか？" (register it?)
-constexpr char kRegisterQuestion[] =
-    "\x93\x6F\x98\x5E\x82\xB5\x82\xC4\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7\x82\xA9\x81\x48";
-// "終了してよろしいですか？" (really quit?)
-constexpr char kQuitQuestion[] =
-    "\x8F\x49\x97\xB9\x82\xB5\x82\xC4\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7\x82\xA9\x81\x48";
+constexpr char kTargetCaption[] = "印刷対象ファイル";  // file to print
+constexpr char kStyleFileCaption[] = "スタイルファイル";  // style file
+constexpr char kStyleNameCaption[] = "スタイル名";  // style name
+constexpr char kRegisterQuestion[] = "登録してよろしいですか？";  // register it?
+constexpr char kQuitQuestion[] = "終了してよろしいですか？";  // really quit?
 
 // The main menu's items, as runMainMenu numbers them.
 enum MenuItem {
@@ -59,8 +51,7 @@ enum MenuItem {
 };
 
 void clearStyleNameRow() {
-  moveCursor(0, kStyleNameRow);
-  putScreenString(screenCaps.capClearToEol);
+  clearRowFrom(0, kStyleNameRow);
 }
 
 void drawFileStatusLine(int row, const char* caption, const OwnedText& path) {
@@ -70,19 +61,19 @@ void drawFileStatusLine(int row, const char* caption, const OwnedText& path) {
 
 void drawMainScreen() {
   drawBanner();
-  drawFileStatusLine(kTargetRow, kTargetCaption, targetFile);
-  drawFileStatusLine(kStyleFileRow, kStyleFileCaption, styleFile);
+  drawFileStatusLine(kTargetRow, sjisLiteral(kTargetCaption), targetFile);
+  drawFileStatusLine(kStyleFileRow, sjisLiteral(kStyleFileCaption), styleFile);
   // A style name set on the options screen without a style file is not shown.
   if (styleFile) {
     moveCursor(0, kStyleNameRow);
     const OwnedText& name = settings.styleComment;
-    drawStatusLine(kStyleNameCaption, name ? screenText(name.get(), kMaxGridColumns).c_str() : nullptr);
+    drawStatusLine(sjisLiteral(kStyleNameCaption), name ? screenText(name.get(), kMaxGridColumns).c_str() : nullptr);
   }
 }
 
 void registerStyle() {
   OwnedText chosen = selectFile(styleFile.get(), kStyleExtension, true);
-  if (!chosen || !askYesNo(kRegisterQuestion)) return;
+  if (!chosen || !askYesNo(sjisLiteral(kRegisterQuestion))) return;
   styleFile = std::move(chosen);
   settingsFromBuffers();
   if (saveStyle(styleFile.get()) < 0) showFileError(-1, styleFile.get());
@@ -124,7 +115,7 @@ bool carryOut(int item) {
       registerStyle();
       break;
     case kQuit:
-      return !askYesNo(kQuitQuestion);
+      return !askYesNo(sjisLiteral(kQuitQuestion));
     default:
       break;
   }
@@ -175,8 +166,7 @@ void runMainLoop() {
 void zeraErrorExit(int code) {
   if (code >= 0) {
     if (styleFile) {
-      const char* slash = std::strrchr(styleFile.get(), '/');
-      showFileError(code, slash != nullptr ? slash + 1 : styleFile.get());
+      showFileError(code, fileNamePart(styleFile.get()));
     } else {
       showError(code, nullptr);
     }
@@ -192,6 +182,8 @@ void zeraErrorExit(int code) {
 }
 
 void runZera(int argc, char** argv) {
+  // What any layer reports through reportError comes to zeraErrorExit: an
+  // error box, or the end of the program.
   installErrorExit(zeraErrorExit);
   std::set_new_handler(onHeapExhausted);
   setupConsole(0);
@@ -200,8 +192,6 @@ void runZera(int argc, char** argv) {
   startKeypadMode();
   checkScreenSize(kMinColumns, kMinLines);
   saveStartDirectory();
-  // DOS let a program answer "drive not ready" itself; here a device that is
-  // not ready simply makes the call fail, and the caller reports it.
   applyStartArguments(argc, argv);
   resetSettings();
   buffersFromSettings();

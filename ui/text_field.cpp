@@ -172,8 +172,7 @@ void cutToEnd(Field& f) {
   }
   putScreenString(screenCaps.capClearToEol);
   for (int r = f.p / f.width + 1; r <= (f.length - 1) / f.width; ++r) {
-    moveCursor(f.x, f.y + r);
-    putScreenString(screenCaps.capClearToEol);
+    clearRowFrom(f.x, f.y + r);
   }
   moveToCell(f, f.p);
   f.text[f.p] = 0;
@@ -230,8 +229,7 @@ bool isDoubleByteAt(const char* text, int i) {
 void drawTextField(const char* text, int column, int row, int length, int rowWidth) {
   if (length < 1 || rowWidth < 1) return;
   const Field f{const_cast<char*>(text), column, row, length, rowWidth, static_cast<int>(strnlen(text, length))};
-  moveCursor(column, row);
-  putScreenString(screenCaps.capClearToEol);
+  clearRowFrom(column, row);
   for (int r = 0; r < f.rows(); ++r) drawRow(f, r, 0);
 }
 

@@ -48,8 +48,8 @@ class TypedKeys : public KeySource {
         decoder.timeout();
         continue;
       }
-      if (!fuzzCheck(++enters_ <= kMostEnters, "the field ends after Enter")) return 0x1B;
-      return '\r';
+      if (!fuzzCheck(++enters_ <= kMostEnters, "the field ends after Enter")) return kEscape;
+      return kReturn;
     }
   }
   void discardTypedAhead() override { decoder.dropKeystrokes(); }
@@ -76,7 +76,7 @@ void fuzzTextField(const uint8_t* data, size_t size) {
   const int row = in.byte();
   resetAllState();
   resizeGrid(screen, 1 + in.byte(), 1 + in.byte());
-  const uint8_t erase = in.byte() & 1 ? 0x08 : 0x7F;
+  const uint8_t erase = in.byte() & 1 ? kBackspace : kDelete;
 
   std::vector<char> text(static_cast<size_t>(maxBytes) + 1, '\0');
   const std::string start = in.until(0).substr(0, maxBytes);

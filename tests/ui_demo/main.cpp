@@ -14,13 +14,12 @@
 #include <cstring>
 
 #include "ui/console.h"
+#include "ui/display_text.h"
 #include "ui/menus.h"
 
 namespace {
 
-// "終了してよろしいですか？" (really quit?)
-constexpr char kQuitQuestion[] =
-    "\x8F\x49\x97\xB9\x82\xB5\x82\xC4\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7\x82\xA9\x81\x48";
+constexpr char kQuitQuestion[] = "終了してよろしいですか？";  // really quit?
 
 void writeResult(const char* path, const char* mode, const char* text) {
   FILE* f = std::fopen(path, mode);
@@ -53,7 +52,7 @@ int main(int argc, char** argv) {
   const int item = runMainMenu(0);
   if (argc > 2 && std::strcmp(argv[2], "fatal") == 0) fatalScreenError("Line size too small");
   char* name = promptLine("FileName: ");
-  const bool answer = askYesNo(kQuitQuestion);
+  const bool answer = askYesNo(sjisLiteral(kQuitQuestion));
 
   std::snprintf(line, sizeof line, "item %d\nname ", item);
   writeResult(argv[1], "a", line);
