@@ -194,6 +194,9 @@ struct PassState {
   int16_t indentLeft = 0;   // columns, set by an in-text command
   int16_t indentRight = 0;  // columns
   bool utf8 = false;        // the text goes through the UTF-8 layer
+  // Control bytes and escape sequences of the text left out (text_controls.h),
+  // a sequence counting once.
+  long controlsLeftOut = 0;
   std::tm printTime = {};   // local time when the pass began
   TextSettings savedTextSettings;
 };

@@ -8,6 +8,7 @@
 #include "engine/keisen.h"
 #include "engine/kinsoku.h"
 #include "engine/line.h"
+#include "engine/text_controls.h"
 #include "platform/utf8.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
@@ -110,7 +111,7 @@ void placeComposedByte(int b, const PrinterHandle& h) {
   ReaderState& reader = engine.pass.reader;
   if (decoder.byteState == ByteState::single) {
     reader.heldByte = 0;
-    placeByte(b, h);
+    if (!leaveOutSingleByteControl(b)) placeByte(b, h);
     return;
   }
   if (decoder.byteState == ByteState::first) {
@@ -122,7 +123,7 @@ void placeComposedByte(int b, const PrinterHandle& h) {
     // An EUC half-width katakana: one single-byte character.
     reader.heldByte = 0;
     decoder.byteState = ByteState::single;
-    placeByte(b, h);
+    if (!leaveOutSingleByteControl(b)) placeByte(b, h);
     return;
   }
   JisPair pair = toJisPair(decoder.detectedCode, first, static_cast<unsigned char>(b));

@@ -1,6 +1,7 @@
 #include "tests/state.h"
 
 #include "engine/engine_state.h"
+#include "engine/text_controls.h"
 #include "platform/cell_grid.h"
 #include "platform/error_exit.h"
 #include "settings/geometry.h"
@@ -17,6 +18,7 @@ void resetAllState() {
   geometry = {};
   optionScanner = {};
   engine = {};
+  textControls = TextControls::obey;
   screen = {};
   console = {};
   screenCaps = {};
