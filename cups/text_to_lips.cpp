@@ -136,7 +136,7 @@ int printTextJob(const TextJobPlan& plan, const char* path, const PrinterHandle&
   }
   // Standard input from a pipe is kept in a temporary file to be read again.
   if (passes > 1 && inputFile.keepForRewind() < 0) return -1;
-  beginJob(out);
+  beginJob(out, plan.controls);
   bool sheetInUse = false;  // a page of an earlier pass is on the sheet in the printer
   for (size_t pass = 0; pass < passes; ++pass) {
     if (pass > 0) {
@@ -178,7 +178,6 @@ int runTextToLips(int argc, char** argv, const FilterEnvironment& environment) {
 
   jobOutput.attachStandardOutput();
   const PrinterHandle out = streamHandle(jobOutput);
-  textControls = plan.controls;
   if (printTextJob(plan, path, out) < 0) failJob(-1);
   reportGetaMarks(argv[3]);
   reportLeftOutControls(argv[3]);

@@ -348,7 +348,7 @@ Designation readSingleByteDesignation(int b) {
 }
 
 bool jisDesignationFollows() {
-  const Designation* d = matchDesignation(kKanjiDesignations);
+  const DesignationRow* d = matchDesignation(kKanjiDesignations);
   if (d == nullptr) d = matchDesignation(kSingleByteDesignations);
   if (d == nullptr) return false;
   for (size_t i = std::strlen(d->after); i > 0; --i)

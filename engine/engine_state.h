@@ -37,6 +37,13 @@ struct CharacterSets {
   bool jisRoman = true;     // JIS Roman single bytes, else ASCII
 };
 
+// What becomes of the control bytes and escape sequences a text holds
+// (text_controls.h).
+enum class TextControls : uint8_t {
+  obey,  // sent to the printer as the text holds them
+  text,  // left out; counted in PassState::controlsLeftOut
+};
+
 // Characters of a file that printed as the geta mark 〓 (not in JIS X 0208).
 struct GetaNote {
   std::string file;  // as the front end names it
@@ -51,6 +58,7 @@ struct JobState {
   CharacterSets printerSets;
   int16_t totalPages = 0;  // pageIndex reached by the last counting pass
   std::vector<GetaNote> getaNotes;
+  TextControls textControls = TextControls::obey;  // as the front end began the job
 };
 
 // The file being printed, as headers and footers show it (%f, %F, %s, %t).

@@ -6,10 +6,7 @@
 #include "engine/text_source.h"
 #include "platform/control_bytes.h"
 
-TextControls textControls = TextControls::obey;
-
 namespace {
-
 
 // Where the reading of an escape sequence stands after ESC.
 enum class SequenceState : uint8_t {

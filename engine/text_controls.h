@@ -33,27 +33,19 @@
 #include "engine/engine_state.h"
 #include "platform/control_bytes.h"
 
-enum class TextControls : uint8_t {
-  obey,  // sent to the printer as the text holds them
-  text,  // left out, as above; counted in engine.pass.controlsLeftOut
-};
-
-// Chosen by the front end for its jobs; a setting of no option of zeraf.
-extern TextControls textControls;
-
 // The part of leaveOutControl past the quick test.
 bool leaveOutControlByte(int b);
 
 // Before the decoder takes byte b: true when b is left out, with the rest
 // of its sequence (read from the text), and counted.
 inline bool leaveOutControl(int b) {
-  return textControls == TextControls::text && (b < kFirstGraphic || b == kDelete) && leaveOutControlByte(b);
+  return engine.job.textControls == TextControls::text && (b < kFirstGraphic || b == kDelete) && leaveOutControlByte(b);
 }
 
 // For a byte about to be placed as a single-byte character: true when it is
 // an 8-bit control byte that is left out, and counted.
 inline bool leaveOutSingleByteControl(int b) {
-  if (textControls != TextControls::text || b < 0x80 || b > 0x9F) return false;
+  if (engine.job.textControls != TextControls::text || b < 0x80 || b > 0x9F) return false;
   ++engine.pass.controlsLeftOut;
   return true;
 }

@@ -24,10 +24,9 @@ void fuzzTextControls(const uint8_t* data, size_t size) {
   const FuzzJob job = takeFuzzJob(in);
   writeFile(path, job.text);
   if (!startFuzzJob(job)) return;
-  textControls = TextControls::text;
   if (!fuzzCheck(inputFile.open(path.c_str()) == 0, "the text opens")) return;
   std::string bytes;
-  const bool printed = runFuzzJob(memoryHandle(bytes), path.c_str());
+  const bool printed = runFuzzJob(memoryHandle(bytes), path.c_str(), TextControls::text);
   inputFile.close();
   if (!printed) return;
   // Between the job start's string and the job end (checked by runFuzzJob)

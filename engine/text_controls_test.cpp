@@ -49,7 +49,7 @@ TEST(TextControls, LeftOutAsIfTheyWereNotInTheText) {
     SCOPED_TRACE(c.name);
     const std::string expected = printText(c.plain, c.options);
     const std::string printed =
-        printText(c.text, c.options, [] { textControls = TextControls::text; });
+        printText(c.text, c.options, [] { engine.job.textControls = TextControls::text; });
     EXPECT_EQ(notationOf(expected), notationOf(printed));
     EXPECT_EQ(c.leftOut, engine.pass.controlsLeftOut);
   }
@@ -65,7 +65,7 @@ TEST(TextControls, ObeyedByDefault) {
 // Every pass over a text counts its controls afresh.
 TEST(TextControls, TheCountIsOfOnePass) {
   printText("\x1b[1mx\x07", "", [] {
-    textControls = TextControls::text;
+    engine.job.textControls = TextControls::text;
     engine.pass.controlsLeftOut = 5;  // as an earlier pass left it
   });
   EXPECT_EQ(2, engine.pass.controlsLeftOut);

@@ -1,7 +1,6 @@
 #include "tests/state.h"
 
 #include "engine/engine_state.h"
-#include "engine/text_controls.h"
 #include "platform/cell_grid.h"
 #include "platform/error_exit.h"
 #include "settings/geometry.h"
@@ -18,7 +17,6 @@ void resetAllState() {
   geometry = {};
   optionScanner = {};
   engine = {};
-  textControls = TextControls::obey;
   screen = {};
   console = {};
   screenCaps = {};
