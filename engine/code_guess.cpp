@@ -4,6 +4,7 @@
 
 #include "engine/jis.h"
 #include "engine/unicode_input.h"
+#include "platform/control_bytes.h"
 #include "settings/settings.h"
 
 namespace {
@@ -41,7 +42,7 @@ int unicodeWeight(char32_t c) {
 // half-width katakana.
 bool hasJisDesignation(const unsigned char* p, const unsigned char* end) {
   for (; p + 2 < end; ++p) {
-    if (*p != 0x1B) continue;
+    if (*p != kEscape) continue;
     if (p[1] == '$' && (p[2] == '@' || p[2] == 'B' || p[2] == '(')) return true;
     if (p[1] == '&' && p[2] == '@') return true;
     if (p[1] == '(' && (p[2] == 'J' || p[2] == 'H' || p[2] == 'I')) return true;
@@ -140,7 +141,7 @@ bool nearlyAsGood(const Reading& other, const Reading& chosen) {
 // The ESC of a designation of a kanji set, of JIS Roman or of half-width
 // katakana at p.
 bool isJisDesignationAt(const unsigned char* p, const unsigned char* end) {
-  return *p == 0x1B && hasJisDesignation(p, end);
+  return *p == kEscape && hasJisDesignation(p, end);
 }
 
 // Where the bytes that tell a code begin in bytes: the first byte above 0x7F,
@@ -152,11 +153,11 @@ size_t findTellingByte(const unsigned char* bytes, size_t length, bool moreFollo
   for (size_t i = 0; i < length; ++i) {
     const unsigned char b = bytes[i];
     if (b >= 0x80) return i;
-    if (b == 0x1A) {
+    if (b == kCtrlZ) {
       *ended = true;
       return length;
     }
-    if (b != 0x1B) continue;
+    if (b != kEscape) continue;
     if (moreFollow && i + 3 >= length) return i;
     if (isJisDesignationAt(bytes + i, bytes + length)) return i;
   }
@@ -168,7 +169,7 @@ size_t findTellingByte(const unsigned char* bytes, size_t length, bool moreFollo
 CodeGuess guessTextCode(const unsigned char* text, size_t length, bool wholeText) {
   const unsigned char* end = text + length;
   for (const unsigned char* p = text; p < end; ++p) {
-    if (*p == 0x1A) {  // Ctrl-Z ends the text
+    if (*p == kCtrlZ) {  // Ctrl-Z ends the text
       end = p;
       wholeText = true;
       break;

@@ -38,6 +38,13 @@ struct CharacterSets {
   bool jisRoman = true;     // JIS Roman single bytes, else ASCII
 };
 
+// What becomes of the control bytes and escape sequences a text holds
+// (text_controls.h).
+enum class TextControls : uint8_t {
+  obey,  // sent to the printer as the text holds them
+  text,  // left out; counted in PassState::controlsLeftOut
+};
+
 // Characters of a file that printed as the geta mark 〓 (the printer has no
 // code for them: what code page 932 lacks, and its user-defined characters).
 struct GetaNote {
@@ -53,6 +60,7 @@ struct JobState {
   CharacterSets printerSets;
   int16_t totalPages = 0;  // pageIndex reached by the last counting pass
   std::vector<GetaNote> getaNotes;
+  TextControls textControls = TextControls::obey;  // as the front end began the job
 };
 
 // The file being printed, as headers and footers show it (%f, %F, %s, %t).
@@ -199,6 +207,9 @@ struct PassState {
   int16_t indentLeft = 0;   // columns, set by an in-text command
   int16_t indentRight = 0;  // columns
   bool unicode = false;     // the text goes through the UTF-8 and UTF-16 layer
+  // Control bytes and escape sequences of the text left out (text_controls.h),
+  // a sequence counting once.
+  long controlsLeftOut = 0;
   std::tm printTime = {};   // local time when the pass began
   TextSettings savedTextSettings;
 };

@@ -38,8 +38,9 @@ int prepareInputFile(const char* path) {
 
 }  // namespace
 
-void beginJob(const PrinterHandle& h) {
+void beginJob(const PrinterHandle& h, TextControls controls) {
   engine.job = {};
+  engine.job.textControls = controls;
   engine.job.textSets = engine.job.printerSets = {settings.newJis, settings.jisRoman};
   initTimeZone();
   startJob(h);

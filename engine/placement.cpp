@@ -8,6 +8,7 @@
 #include "engine/keisen.h"
 #include "engine/kinsoku.h"
 #include "engine/line.h"
+#include "engine/text_controls.h"
 #include "platform/utf8.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
@@ -110,7 +111,7 @@ void placeComposedByte(int b, const PrinterHandle& h) {
   ReaderState& reader = engine.pass.reader;
   if (decoder.byteState == ByteState::single) {
     reader.heldByte = 0;
-    placeByte(b, h);
+    if (!leaveOutSingleByteControl(b)) placeByte(b, h);
     return;
   }
   if (decoder.byteState == ByteState::first) {
@@ -122,7 +123,7 @@ void placeComposedByte(int b, const PrinterHandle& h) {
     // An EUC half-width katakana: one single-byte character.
     reader.heldByte = 0;
     decoder.byteState = ByteState::single;
-    placeByte(b, h);
+    if (!leaveOutSingleByteControl(b)) placeByte(b, h);
     return;
   }
   JisPair pair = toJisPair(decoder.detectedCode, first, static_cast<unsigned char>(b));
@@ -159,7 +160,7 @@ struct PlainCharacter {
 struct ShiftJisCharacters {
   PlainCharacter operator()(const unsigned char* in, size_t i, size_t available) const {
     const unsigned char c = in[i];
-    if (c == '\t') return {PlainCharacter::tab, c, 0, 1};
+    if (c == kTab) return {PlainCharacter::tab, c, 0, 1};
     if ((c >= 0x20 && c <= 0x7E) || isHalfWidthKatakana(c)) return {PlainCharacter::single, c, 0, 1};
     if (isSjisLeadByte(c) && i + 1 < available) {
       const unsigned char trail = in[i + 1];
@@ -177,7 +178,7 @@ struct Utf8Characters {
   PlainCharacter operator()(const unsigned char* in, size_t i, size_t available) const {
     const unsigned char c = in[i];
     if (c < 0x80) {
-      if (c == '\t') return {PlainCharacter::tab, c, 0, 1};
+      if (c == kTab) return {PlainCharacter::tab, c, 0, 1};
       if (c >= 0x20 && c <= 0x7E) return {PlainCharacter::single, c, 0, 1};
       return {};
     }
@@ -331,7 +332,7 @@ int placeByte(int b, const PrinterHandle& h) {
     putFieldMarker(placement.lineWidth, h);
   else
     putLineByte(b, h);
-  if (b == '\r') placement.lineWidth = 0;
+  if (b == kReturn) placement.lineWidth = 0;
   return b;
 }
 

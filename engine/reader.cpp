@@ -119,7 +119,7 @@ void composeLineEnd(int b, const PrinterHandle& h) {
     // A line of commands only: they go out without a line end of their own.
     // A form feed still ends the page after them.
     flushLine(h);
-    if (b != '\f') return;
+    if (b != kFormFeed) return;
   }
   if (b == kLineFeed) {
     lineFeed(h);

@@ -41,6 +41,10 @@ TEST(Zeraf, HelpWordWritesTheUsageToStandardOutput) {
   EXPECT_EQ("", run.err);
   EXPECT_EQ(usageText("zeraf"), run.out);
   EXPECT_NE(std::string::npos, run.out.find("    -J: Japanese Kanji Code   {Auto(default), SJIS, EUC, JIS, UTF8}\n"));
+  run = runProgram(kZeraf, {"zeraf", "--version"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(0u, run.out.find("zeraf ")) << "one line with the version";
+  EXPECT_EQ(1, lineCount(run.out));
 }
 
 // Argument words: the exit status, and what is said on standard error

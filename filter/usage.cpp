@@ -5,6 +5,7 @@
 #include <string>
 
 #include "filter/filter.h"
+#include "platform/control_bytes.h"
 #include "platform/error_exit.h"
 
 const char* programName = "zeraf";
@@ -47,7 +48,7 @@ void fatalError(int code) {
   message += std::string(": ") + std::strerror(error);
   std::fprintf(stderr, "%s\n", message.c_str());
   if (about.option) {
-    std::fputc('\a', stderr);
+    std::fputc(kBell, stderr);
     printUsage(stderr, exitStatusOf(code));
   }
   std::fflush(stderr);

@@ -13,35 +13,7 @@
 #include <string>
 
 #include "platform/devices.h"
-
-namespace {
-
-// Writes all of bytes, retrying after interruptions. Returns 0 or -1.
-int writeAll(int fd, const unsigned char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, bytes, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    bytes += n;
-    length -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-// Opens an unnamed temporary file for reading and writing. Returns the
-// descriptor, or -1.
-int openTemporaryFile() {
-  const char* dir = std::getenv("TMPDIR");
-  if (dir == nullptr || dir[0] == '\0') dir = "/tmp";
-  std::string pattern = std::string(dir) + "/zera-spool-XXXXXX";
-  int fd = mkstemp(pattern.data());
-  if (fd >= 0) unlink(pattern.c_str());
-  return fd;
-}
-
-}  // namespace
+#include "platform/raw_copy.h"
 
 void endOnBrokenPipe() {
   signal(SIGPIPE, SIG_DFL);
@@ -179,14 +151,14 @@ int TextInput::keepForRewind() {
     return -1;
   };
   // The buffer holds the start of the text, read or not.
-  if (writeAll(spool, buffer_.get(), length_) < 0) return fail();
+  if (writeUnchanged(spool, buffer_.get(), length_) < 0) return fail();
   for (;;) {
     unsigned char chunk[16 * 1024];
     ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail();
     if (n == 0) break;
-    if (writeAll(spool, chunk, static_cast<size_t>(n)) < 0) return fail();
+    if (writeUnchanged(spool, chunk, static_cast<size_t>(n)) < 0) return fail();
   }
   if (lseek(spool, static_cast<off_t>(length_), SEEK_SET) < 0) return fail();
   if (ownsFd_) ::close(fd_);
@@ -295,7 +267,7 @@ int TextOutput::flush() {
     used_ = 0;
     return 0;
   }
-  if (writeAll(fd_, buffer_, used_) < 0) {
+  if (writeUnchanged(fd_, buffer_, used_) < 0) {
     writeError_ = errno;
     used_ = 0;
     return -1;
