@@ -11,11 +11,11 @@ extern const char* programName;
 // Writes the usage text to out and ends the program with status.
 [[noreturn]] void printUsage(std::FILE* out, int status);
 
-// The filter's error exit. A job already begun is ended first (endJob-
-// BeforeExit), so that the printer is not left inside it; then "<program>:
-// <what failed>: <errno's text>" on standard error, and after an error in
-// the options a bell and the usage text. The status is the code (255 for a
-// negative one).
+// The filter's error exit. A job already begun is ended first
+// (endJobBeforeExit), so that the printer is not left inside it; then
+// "<program>: <what failed>: <errno's text>" on standard error, and after
+// an error in the options a bell and the usage text. The status is the code
+// (255 for a negative one).
 [[noreturn]] void fatalError(int code);
 
 // The whole program. Returns the exit status.

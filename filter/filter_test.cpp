@@ -84,7 +84,9 @@ TEST(Zeraf, MessagesAndStatuses) {
     SCOPED_TRACE(c.args[1]);
     ProgramRun run = runProgram(kZeraf, c.args, {.input = "text\n"});
     EXPECT_EQ(c.status, run.status);
-    if (c.status != 0) EXPECT_EQ("", run.out);
+    if (c.status != 0) {
+      EXPECT_EQ("", run.out);
+    }
     EXPECT_EQ(c.message + (c.usage ? usageText(c.args[0]) : ""), run.err);
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_stream.h"
 #include "tests/notation.h"
 #include "tests/run_program.h"
 
@@ -51,13 +52,14 @@ TEST_F(ZerafCodes, EachCodeWithoutOptionsAsWithItsName) {
     const char* name;
     std::string text;
     const char* code;
+    bool asShiftJis;  // the very job of the Shift JIS text (JIS designates its sets)
   } cases[] = {
-      {"sjis", fixture("sample_sjis.txt"), "-Js"},
-      {"euc", fixture("sample_euc.txt"), "-Je"},
-      {"jis", fixture("sample_jis.txt"), "-Jj"},
-      {"utf8", utf8, "-Jutf8"},
-      {"utf16le", "\xFF\xFE" + convert(utf8, "UTF-16LE"), "-Jutf16"},
-      {"utf16be", "\xFE\xFF" + convert(utf8, "UTF-16BE"), "-Jutf-16"},
+      {"sjis", fixture("sample_sjis.txt"), "-Js", true},
+      {"euc", fixture("sample_euc.txt"), "-Je", true},
+      {"jis", fixture("sample_jis.txt"), "-Jj", false},
+      {"utf8", utf8, "-Jutf8", true},
+      {"utf16le", "\xFF\xFE" + convert(utf8, "UTF-16LE"), "-Jutf16", true},
+      {"utf16be", "\xFE\xFF" + convert(utf8, "UTF-16BE"), "-Jutf-16", true},
   };
   const ProgramRun sjis = zeraf({"-Js", sourcePath("tests/fixtures/sample_sjis.txt")});
   for (const auto& c : cases) {
@@ -68,8 +70,9 @@ TEST_F(ZerafCodes, EachCodeWithoutOptionsAsWithItsName) {
     EXPECT_EQ(0, decided.status);
     EXPECT_EQ("", decided.err);
     EXPECT_EQ(notationOf(named.out), notationOf(decided.out));
-    if (c.text != fixture("sample_jis.txt") && c.text != fixture("sample_euc.txt"))
+    if (c.asShiftJis) {
       EXPECT_EQ(notationOf(sjis.out), notationOf(decided.out)) << "the same characters as the Shift JIS job";
+    }
     const ProgramRun piped = zeraf({}, {.input = c.text});
     EXPECT_EQ(notationOf(named.out), notationOf(piped.out)) << "from standard input";
   }
@@ -87,8 +90,9 @@ TEST_F(ZerafCodes, FirstJapaneseFarFromTheStart) {
     const std::string path = file("far.txt", text);
     const ProgramRun named = zeraf({"-Jutf8", path});
     EXPECT_EQ(notationOf(named.out), notationOf(zeraf({path}).out));
-    if (ascii < 1000000)
+    if (ascii < TextInput::kHoldLimit) {
       EXPECT_EQ(notationOf(named.out), notationOf(zeraf({}, {.input = text}).out)) << "from standard input";
+    }
   }
 }
 
