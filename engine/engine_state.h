@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/unicode_input.h"
 #include "platform/text_stream.h"
 #include "platform/utf16.h"
 #include "settings/settings.h"
@@ -206,7 +207,8 @@ struct PassState {
   DecorationState decoration;
   int16_t indentLeft = 0;   // columns, set by an in-text command
   int16_t indentRight = 0;  // columns
-  bool unicode = false;     // the text goes through the UTF-8 and UTF-16 layer
+  bool unicode = false;     // the text goes through the UTF-8 and UTF-16 layer:
+  UnicodeInput unicodeInput;
   // Control bytes and escape sequences of the text left out (text_controls.h),
   // a sequence counting once.
   long controlsLeftOut = 0;

@@ -32,7 +32,7 @@ void startInputText() {
   const InputCode code = textKanjiCode();
   engine.pass.unicode = code == InputCode::utf8 || code == InputCode::utf16;
   inputFile.setRawBytes(false);
-  if (engine.pass.unicode) unicodeInput.restart(inputFile, code, engine.file.byteOrder);
+  if (engine.pass.unicode) engine.pass.unicodeInput.restart(inputFile, code, engine.file.byteOrder);
 }
 
 void setInputFile(const char* path, TextInput& stream) {

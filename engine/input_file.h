@@ -31,10 +31,10 @@ void startInputText();
 
 // The next byte of the input file's text as the decoder reads it, and the
 // giving back of it (bytes in the reverse order of reading).
-inline int readInputByte() { return engine.pass.unicode ? unicodeInput.getByte() : inputFile.getByte(); }
+inline int readInputByte() { return engine.pass.unicode ? engine.pass.unicodeInput.getByte() : inputFile.getByte(); }
 inline void pushBackInputByte(int c) {
   if (engine.pass.unicode)
-    unicodeInput.pushBack(c);
+    engine.pass.unicodeInput.pushBack(c);
   else
     inputFile.pushBack(c);
 }

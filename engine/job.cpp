@@ -49,7 +49,7 @@ void beginJob(const PrinterHandle& h, TextControls controls) {
 int printJobFile(const char* path, const char* noteName, const PrinterHandle& h) {
   if (prepareInputFile(path) < 0) return -1;
   printFile(h);
-  const long replaced = engine.pass.unicode ? unicodeInput.replacedCount() : 0;
+  const long replaced = engine.pass.unicode ? engine.pass.unicodeInput.replacedCount() : 0;
   if (replaced > 0) engine.job.getaNotes.push_back({noteName, replaced});
   return checkRead();
 }

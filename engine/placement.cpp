@@ -310,13 +310,13 @@ void placePlainRun(const PrinterHandle&) {
   }
   // UTF-8 and UTF-16: what the layer has converted first; then UTF-8
   // straight from the file.
-  size_t available = unicodeInput.buffered(&in);
+  size_t available = engine.pass.unicodeInput.buffered(&in);
   if (available > 0) {
     const size_t placed = placePlainCharacters(in, available, ShiftJisCharacters{});
-    unicodeInput.skip(placed);
+    engine.pass.unicodeInput.skip(placed);
     if (placed < available) return;
   }
-  if (!unicodeInput.drained() || !unicodeInput.readsUtf8()) return;
+  if (!engine.pass.unicodeInput.drained() || !engine.pass.unicodeInput.readsUtf8()) return;
   available = inputFile.buffered(&in);
   inputFile.skip(placePlainCharacters(in, available, Utf8Characters{jisTable()}));
 }

@@ -4,7 +4,6 @@
 #include "platform/control_bytes.h"
 #include "settings/settings.h"
 
-UnicodeInput unicodeInput;
 
 namespace {
 

@@ -95,7 +95,6 @@ class UnicodeInput {
   unsigned char converted_[2] = {};  // one character in Shift JIS
 };
 
-extern UnicodeInput unicodeInput;
 
 // jisSjisTable() with JIS row and cell (row << 8 | cell) in place of each
 // double-byte Shift JIS code; single bytes as they are.

@@ -137,6 +137,9 @@ bool pairsEveryLeadByte(const std::string& sjis) {
   return true;
 }
 
+// The layer under test, on its own.
+UnicodeInput layer;
+
 // Reads the whole layer, giving bytes back and taking runs where the pieces
 // say. Only bytes that getByte returned are given back, at most five at a
 // time, as the decoder does.
@@ -150,7 +153,7 @@ std::string readThroughTheLayer(uint32_t seed) {
     if (choice == 1 && givable > 0 && pending < kMostGivenBack) {
       const size_t n = std::min(pieces.next(kMostGivenBack - pending), givable);
       for (size_t k = 0; k < n; ++k) {
-        unicodeInput.pushBack(static_cast<unsigned char>(taken.back()));
+        layer.pushBack(static_cast<unsigned char>(taken.back()));
         taken.pop_back();
       }
       givable -= n;
@@ -159,17 +162,17 @@ std::string readThroughTheLayer(uint32_t seed) {
     }
     if (choice == 2) {
       const unsigned char* bytes = nullptr;
-      const size_t available = unicodeInput.buffered(&bytes);
+      const size_t available = layer.buffered(&bytes);
       if (!fuzzCheck(available == 0 || pending == 0, "nothing is buffered while bytes are given back")) break;
       if (available > 0) {
         const size_t n = pieces.next(available);
         taken.append(reinterpret_cast<const char*>(bytes), n);
-        unicodeInput.skip(n);
+        layer.skip(n);
         givable = 0;
         continue;
       }
     }
-    const int b = unicodeInput.getByte();
+    const int b = layer.getByte();
     if (b == TextInput::kEndOfText) break;
     taken += static_cast<char>(b);
     ++givable;
@@ -213,10 +216,10 @@ void fuzzUnicodeInput(const uint8_t* data, size_t size) {
   else
     fuzzCheck(decision.code != InputCode::utf16 && (!ascii || decision.code == InputCode::shiftJis),
               "no UTF-16 without its mark; ASCII alone is Shift JIS");
-  unicodeInput.restart(stream, utf16 ? InputCode::utf16 : InputCode::utf8, order);
+  layer.restart(stream, utf16 ? InputCode::utf16 : InputCode::utf8, order);
   fuzzCheck(readThroughTheLayer(seed) == expected, "the layer yields the whole text's conversion");
-  fuzzCheck(unicodeInput.replacedCount() == replaced, "the layer counts the replaced characters");
-  unicodeInput = {};
+  fuzzCheck(layer.replacedCount() == replaced, "the layer counts the replaced characters");
+  layer = {};
 }
 
 }  // namespace

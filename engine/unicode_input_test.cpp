@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/engine_state.h"
 #include "tests/compose.h"
 #include "tests/notation.h"
 #include "tests/run_program.h"
@@ -153,7 +154,7 @@ TEST(Utf8Printing, AsItsCp932FormPrints) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string printed = printText(c.utf8 + "\n", "-J utf8");
-    EXPECT_EQ(0, unicodeInput.replacedCount());
+    EXPECT_EQ(0, engine.pass.unicodeInput.replacedCount());
     EXPECT_EQ(notationOf(printText(c.sjis + "\n", "-J s")), notationOf(printed));
     const std::string cp932 = cp932Of(c.utf8);
     if (!c.ibmRow) {
@@ -168,7 +169,7 @@ TEST(Utf8Printing, AsItsCp932FormPrints) {
   // What code page 932 lacks, and its user-defined characters, print as
   // the geta mark and are counted.
   const std::string printed = printText("\xF0\x9F\x98\x80\xEE\x80\x80\xC3\xA9\n", "-J utf8");  // 😀, U+E000, é
-  EXPECT_EQ(3, unicodeInput.replacedCount());
+  EXPECT_EQ(3, engine.pass.unicodeInput.replacedCount());
   EXPECT_EQ(notationOf(bytesOf({"LS2", "\".\".\".", "SI", "CR", "LF"})), notationOf(printed));
 }
 
