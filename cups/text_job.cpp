@@ -9,25 +9,6 @@
 
 namespace {
 
-enum class Sides { oneSided, longEdge, shortEdge };
-
-// What the queue and the job ask for so far; the defaults are the PPD's.
-struct Choices {
-  const char* paper = "A4";      // a -p keyword
-  bool landscape = false;
-  const char* feed = "Auto";     // a -m keyword
-  Sides sides = Sides::oneSided;
-  std::string sidesAsked;        // the option that asked for two sides, for warnings
-  int level = 3;
-  int dpi = 0;                   // the resolution asked for; 0 none
-  std::string resolutionAsked;   // as the option gave it, for warnings
-  bool jobAskedResolution = false;
-  const char* font = "Mincho";   // a -f keyword
-  int steps = 1;
-  const char* inputCode = "auto";  // a -J word
-  std::vector<std::string> ranges;
-};
-
 using Warnings = std::vector<std::string>;
 
 bool same(std::string_view a, const char* b) {
@@ -93,6 +74,8 @@ constexpr Named<Sides> kSides[] = {
 
 constexpr Named<int> kLevels[] = {{"LIPS2", 2}, {"LIPS3", 3}, {"LIPS4", 4}};
 
+constexpr Named<TextControls> kControls[] = {{"Text", TextControls::text}, {"Obey", TextControls::obey}};
+
 // The entry of table that value names (letter case ignored), or null.
 template <typename T, int N>
 const T* lookUp(std::string_view value, const Named<T> (&table)[N]) {
@@ -113,12 +96,9 @@ std::vector<std::string> commaParts(const std::string& value) {
   return parts;
 }
 
-// The dots per inch a LIPS level prints at (LIPS IV without its fine mode).
-int levelDpi(int level) { return dpiOf(static_cast<int16_t>(level), 0); }
-
 // An option applied to the choices. Returns false when its value is none the
 // option knows; the caller then warns.
-using Apply = bool (*)(Choices&, const CupsOption&, Warnings&);
+using Apply = bool (*)(JobChoices&, const CupsOption&, Warnings&);
 
 // An option whose value is a name in table, kept in the field.
 template <typename T, int N>
@@ -129,10 +109,10 @@ bool applyNamed(const CupsOption& o, const Named<T> (&table)[N], T& field) {
   return true;
 }
 
-bool applyPaper(Choices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kPapers, c.paper); }
+bool applyPaper(JobChoices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kPapers, c.paper); }
 
 // media: a size, and perhaps a source, split by commas.
-bool applyMedia(Choices& c, const CupsOption& o, Warnings& warnings) {
+bool applyMedia(JobChoices& c, const CupsOption& o, Warnings& warnings) {
   bool understood = false;
   for (const std::string& part : commaParts(o.value)) {
     if (part.empty()) continue;
@@ -150,7 +130,7 @@ bool applyMedia(Choices& c, const CupsOption& o, Warnings& warnings) {
   return understood;
 }
 
-bool applyLandscape(Choices& c, const CupsOption& o, Warnings&) {
+bool applyLandscape(JobChoices& c, const CupsOption& o, Warnings&) {
   const std::string& value = o.value;
   if (same(value, "true") || same(value, "yes") || same(value, "on"))
     c.landscape = true;
@@ -161,7 +141,7 @@ bool applyLandscape(Choices& c, const CupsOption& o, Warnings&) {
   return true;
 }
 
-bool applyOrientation(Choices& c, const CupsOption& o, Warnings& warnings) {
+bool applyOrientation(JobChoices& c, const CupsOption& o, Warnings& warnings) {
   int n = 0;
   if (!readNumber(o.value, 3, 6, &n)) return false;
   c.landscape = n == 4 || n == 5;
@@ -170,7 +150,7 @@ bool applyOrientation(Choices& c, const CupsOption& o, Warnings& warnings) {
 }
 
 // page-ranges: "a-b", "a", "a-" and "-b", split by commas.
-bool applyPageRanges(Choices& c, const CupsOption& o, Warnings& warnings) {
+bool applyPageRanges(JobChoices& c, const CupsOption& o, Warnings& warnings) {
   std::vector<std::string> ranges;
   for (const std::string& part : commaParts(o.value)) {
     const size_t dash = part.find('-');
@@ -198,16 +178,16 @@ bool applyPageRanges(Choices& c, const CupsOption& o, Warnings& warnings) {
   return true;
 }
 
-bool applySides(Choices& c, const CupsOption& o, Warnings&) {
+bool applySides(JobChoices& c, const CupsOption& o, Warnings&) {
   if (!applyNamed(o, kSides, c.sides)) return false;
   c.sidesAsked = o.name + "=" + o.value;
   return true;
 }
 
-bool applyLevel(Choices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kLevels, c.level); }
+bool applyLevel(JobChoices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kLevels, c.level); }
 
 // "1200dpi" or "1200x1200dpi"; both directions the same.
-bool applyResolution(Choices& c, const CupsOption& o, Warnings&) {
+bool applyResolution(JobChoices& c, const CupsOption& o, Warnings&) {
   std::string_view v = o.value;
   if (v.size() < 4 || !same(v.substr(v.size() - 3), "dpi")) return false;
   v.remove_suffix(3);
@@ -220,11 +200,11 @@ bool applyResolution(Choices& c, const CupsOption& o, Warnings&) {
   return true;
 }
 
-bool applyInputSlot(Choices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kSources, c.feed); }
+bool applyInputSlot(JobChoices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kSources, c.feed); }
 
-bool applyFont(Choices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kFonts, c.font); }
+bool applyFont(JobChoices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kFonts, c.font); }
 
-bool applySteps(Choices& c, const CupsOption& o, Warnings& warnings) {
+bool applySteps(JobChoices& c, const CupsOption& o, Warnings& warnings) {
   int n = 0;
   if (!readNumber(o.value, 1, 999, &n)) return false;
   if (n > 4) {
@@ -235,7 +215,9 @@ bool applySteps(Choices& c, const CupsOption& o, Warnings& warnings) {
   return true;
 }
 
-bool applyInputCode(Choices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kInputCodes, c.inputCode); }
+bool applyInputCode(JobChoices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kInputCodes, c.inputCode); }
+
+bool applyControls(JobChoices& c, const CupsOption& o, Warnings&) { return applyNamed(o, kControls, c.controls); }
 
 struct Rule {
   const char* name;
@@ -259,6 +241,7 @@ constexpr Rule kRules[] = {
     {"ZerafSteps", applySteps},
     {"columns", applySteps},
     {"ZerafInputCode", applyInputCode},
+    {"ZerafControls", applyControls},
 };
 
 const Rule* findRule(const std::string& name) {
@@ -285,7 +268,7 @@ bool asksForNothing(const CupsOption& o) {
   return false;
 }
 
-void apply(Choices& c, const CupsOption& o, Warnings& warnings, bool fromQueue) {
+void apply(JobChoices& c, const CupsOption& o, Warnings& warnings, bool fromQueue) {
   const Rule* rule = findRule(o.name);
   if (rule == nullptr) {
     // A PPD has defaults that are no job options (ImageableArea, ColorSpace).
@@ -299,19 +282,18 @@ void apply(Choices& c, const CupsOption& o, Warnings& warnings, bool fromQueue) 
   if (rule->apply == applyResolution) c.jobAskedResolution = !fromQueue;
 }
 
-// Two sides and the fine mode need LIPS IV; any other resolution is the
-// level's own. A queue's default resolution that does not fit the level a
-// job asks for gives way quietly.
-void checkAgainstLevel(Choices& c, Warnings& warnings) {
+}  // namespace
+
+void fitChoicesToLevel(JobChoices& c, Warnings& warnings) {
   if (c.sides != Sides::oneSided && c.level != 4) {
     warnings.push_back(c.sidesAsked + ": two-sided printing needs LIPSLevel=LIPS4; printing one side");
     c.sides = Sides::oneSided;
-  } else if (c.sides == Sides::shortEdge) {
-    warnings.push_back(c.sidesAsked + ": the printer chooses the binding edge; printing two-sided");
   }
   if (c.dpi == 0 || c.dpi == levelDpi(c.level)) return;
   if (c.dpi == 1200 && c.level == 4) return;
   if (!c.jobAskedResolution) {
+    // A queue's default resolution that does not fit the level a job asks
+    // for gives way quietly.
     c.dpi = 0;
     return;
   }
@@ -324,12 +306,16 @@ void checkAgainstLevel(Choices& c, Warnings& warnings) {
   c.dpi = 0;
 }
 
-// A warning with every control byte of the job's text in it written as '?',
-// as texttolips shows a title: each warning becomes one message line for CUPS.
-std::string oneLine(std::string warning) {
-  for (char& c : warning)
+int levelDpi(int level) { return dpiOf(static_cast<int16_t>(level), 0); }
+
+std::string oneLine(std::string text) {
+  for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return warning;
+  return text;
+}
+
+void makeOneLineEach(Warnings& warnings) {
+  for (std::string& warning : warnings) warning = oneLine(std::move(warning));
 }
 
 int readCopies(const std::string& copies, Warnings& warnings) {
@@ -343,16 +329,23 @@ int readCopies(const std::string& copies, Warnings& warnings) {
   return 1;
 }
 
-}  // namespace
+JobChoices readJobChoices(const std::vector<CupsOption>& queueDefaults, const std::vector<CupsOption>& jobOptions,
+                          Warnings& warnings) {
+  JobChoices c;
+  for (const CupsOption& o : queueDefaults) apply(c, o, warnings, true);
+  for (const CupsOption& o : jobOptions) apply(c, o, warnings, false);
+  return c;
+}
 
 TextJobPlan planTextJob(const std::vector<CupsOption>& queueDefaults, const std::vector<CupsOption>& jobOptions,
                         const std::string& copies) {
   TextJobPlan plan;
-  Choices c;
-  for (const CupsOption& o : queueDefaults) apply(c, o, plan.warnings, true);
-  for (const CupsOption& o : jobOptions) apply(c, o, plan.warnings, false);
+  JobChoices c = readJobChoices(queueDefaults, jobOptions, plan.warnings);
   const int copyCount = readCopies(copies, plan.warnings);
-  checkAgainstLevel(c, plan.warnings);
+  fitChoicesToLevel(c, plan.warnings);
+  // The text's layout has no binding edge of its own.
+  if (c.sides == Sides::shortEdge)
+    plan.warnings.push_back(c.sidesAsked + ": the printer chooses the binding edge; printing two-sided");
 
   plan.words = {
       "-p", c.paper,
@@ -367,6 +360,7 @@ TextJobPlan planTextJob(const std::vector<CupsOption>& queueDefaults, const std:
   if (c.dpi == 1200) plan.words.insert(plan.words.end(), {"-X", "f"});
   if (c.sides != Sides::oneSided) plan.words.insert(plan.words.end(), {"-X", "d"});
   plan.pageRanges = c.ranges;
-  for (std::string& warning : plan.warnings) warning = oneLine(warning);
+  plan.controls = c.controls;
+  makeOneLineEach(plan.warnings);
   return plan;
 }

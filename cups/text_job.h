@@ -21,6 +21,9 @@
 //   ZerafSteps, columns   1 to 4 steps (column blocks) a page
 //   ZerafInputCode        Auto UTF8 SJIS EUC JIS; Auto when nothing says,
 //                         since CUPS never knows the code of a text
+//   ZerafControls         Text: the text's control bytes and escape
+//                         sequences are left out (engine/text_controls.h);
+//                         Obey: they reach the printer, as with zeraf
 //
 // What the job asks and cannot be honoured becomes a warning, and the job
 // goes on without it. Options that only describe the job (job-uuid,
@@ -28,10 +31,55 @@
 // passed over.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cups/cups_options.h"
+#include "engine/text_controls.h"
+
+enum class Sides : uint8_t { oneSided, longEdge, shortEdge };
+
+// What the queue and the job ask for, read alike for text and PDF jobs; the
+// defaults are the PPD's.
+struct JobChoices {
+  const char* paper = "A4";      // a -p keyword
+  bool landscape = false;
+  const char* feed = "Auto";     // a -m keyword
+  Sides sides = Sides::oneSided;
+  std::string sidesAsked;        // the option that asked for two sides, for warnings
+  int level = 3;
+  int dpi = 0;                   // the resolution asked for; 0 none (the level's own)
+  std::string resolutionAsked;   // as the option gave it, for warnings
+  bool jobAskedResolution = false;
+  const char* font = "Mincho";   // a -f keyword
+  int steps = 1;
+  const char* inputCode = "auto";  // a -J word
+  TextControls controls = TextControls::text;
+  std::vector<std::string> ranges;
+};
+
+// The queue's defaults, then the job's options, applied in turn; what cannot
+// be honoured is added to warnings (one line each, without CUPS' prefix).
+JobChoices readJobChoices(const std::vector<CupsOption>& queueDefaults, const std::vector<CupsOption>& jobOptions,
+                          std::vector<std::string>& warnings);
+
+// The copies argument as CUPS gave it, 1 to 999; a warning for anything else.
+int readCopies(const std::string& copies, std::vector<std::string>& warnings);
+
+// Two sides and the fine mode need LIPS IV, any other resolution is the
+// level's own: what the level cannot do is dropped, with a warning when the
+// job asked for it.
+void fitChoicesToLevel(JobChoices& c, std::vector<std::string>& warnings);
+
+// The dots per inch a LIPS level prints at (LIPS IV without its fine mode).
+int levelDpi(int level);
+
+// text with every control byte in it written as '?': texttolips writes
+// each warning as one message line for CUPS, and a control byte of the
+// job's text must not end the line or start another.
+std::string oneLine(std::string text);
+void makeOneLineEach(std::vector<std::string>& warnings);
 
 struct TextJobPlan {
   // zeraf options for every pass: "-p", "A4", "-d", "Portrait", ...
@@ -42,6 +90,8 @@ struct TextJobPlan {
   // One line each, for people, without CUPS' "WARNING: " prefix; a control
   // byte of the job's text in one is written as '?'.
   std::vector<std::string> warnings;
+  // What becomes of the text's own control bytes and escape sequences.
+  TextControls controls = TextControls::text;
 };
 
 // copies is the filter's copies argument as CUPS gave it.

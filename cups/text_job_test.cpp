@@ -147,6 +147,28 @@ TEST(TextJob, AWarningStaysOneLine) {
             plan.warnings);
 }
 
+// A queue leaves a text's controls out unless it is set to obey them.
+TEST(TextJob, ControlsOfTheText) {
+  struct Case {
+    const char* queue;
+    const char* options;
+    TextControls controls;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"", "", TextControls::text, ""},
+      {"ZerafControls=Obey", "", TextControls::obey, ""},
+      {"ZerafControls=Obey", "ZerafControls=text", TextControls::text, ""},
+      {"", "ZerafControls=Strip", TextControls::text, "ZerafControls=Strip: not a value this printer takes; ignored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.queue) + " / " + c.options);
+    const TextJobPlan plan = planTextJob(queueDefaults(c.queue), splitCupsOptions(c.options), "1");
+    EXPECT_EQ(c.controls, plan.controls);
+    EXPECT_EQ(c.warning, joined(plan.warnings, "\n"));
+  }
+}
+
 TEST(TextJob, PageRangesStopAtTheMostPasses) {
   std::string ranges = "1";
   for (size_t i = 2; i <= kMaxPageRanges + 5; ++i) ranges += "," + std::to_string(i);

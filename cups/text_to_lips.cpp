@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cups/pdf_job.h"
 #include "engine/engine_state.h"
 #include "engine/input_file.h"
 #include "engine/job.h"
+#include "engine/text_controls.h"
 #include "platform/error_exit.h"
 #include "platform/raw_copy.h"
 #include "platform/text_stream.h"
@@ -103,7 +105,20 @@ void reportGetaMarks(const char* title) {
                getaMessage(printable(title), notes.back().characters).c_str());
 }
 
+// Control bytes and escape sequences left out of the text, told once; as
+// with the geta marks, the last pass tells for the text.
+void reportLeftOutControls(const char* title) {
+  const long count = engine.pass.controlsLeftOut;
+  if (count == 0) return;
+  std::fprintf(stderr, "INFO: %s: %s: %ld control code%s left out (ZerafControls=Text)\n", kFilterName,
+               printable(title).c_str(), count, count == 1 ? "" : "s");
+}
+
 }  // namespace
+
+bool isTextContentType(const char* contentType) {
+  return contentType == nullptr || contentType[0] == '\0' || strcasecmp(contentType, "text/plain") == 0;
+}
 
 bool isRawContentType(const char* contentType) {
   return contentType != nullptr && (strcasecmp(contentType, "application/vnd.cups-raw") == 0 ||
@@ -121,7 +136,7 @@ int printTextJob(const TextJobPlan& plan, const char* path, const PrinterHandle&
   }
   // Standard input from a pipe is kept in a temporary file to be read again.
   if (passes > 1 && inputFile.keepForRewind() < 0) return -1;
-  beginJob(out);
+  beginJob(out, plan.controls);
   bool sheetInUse = false;  // a page of an earlier pass is on the sheet in the printer
   for (size_t pass = 0; pass < passes; ++pass) {
     if (pass > 0) {
@@ -155,6 +170,9 @@ int runTextToLips(int argc, char** argv, const FilterEnvironment& environment) {
     return 0;
   }
 
+  if (!isTextContentType(environment.contentType))
+    return runPdfJob(kFilterName, argv[3], queueDefaults(environment.ppdPath), splitCupsOptions(argv[5]), argv[4], path);
+
   const TextJobPlan plan = planTextJob(queueDefaults(environment.ppdPath), splitCupsOptions(argv[5]), argv[4]);
   for (const std::string& warning : plan.warnings) std::fprintf(stderr, "WARNING: %s: %s\n", kFilterName, warning.c_str());
 
@@ -162,6 +180,7 @@ int runTextToLips(int argc, char** argv, const FilterEnvironment& environment) {
   const PrinterHandle out = streamHandle(jobOutput);
   if (printTextJob(plan, path, out) < 0) failJob(-1);
   reportGetaMarks(argv[3]);
+  reportLeftOutControls(argv[3]);
   workingOn = "standard output";
   if (closeJobOutput(out) < 0) failJob(-1);
   return 0;

@@ -20,6 +20,7 @@
 #include "engine/field_directives.h"
 #include "engine/reader.h"
 #include "lips/printer_channel.h"
+#include "platform/version.h"
 #include "settings/options.h"
 #include "settings/settings.h"
 #include "tests/options_helpers.h"
@@ -114,6 +115,25 @@ TEST(ManualPages, RenderWithoutWarnings) {
     EXPECT_EQ(0, run.status);
     EXPECT_EQ("", run.err);
   }
+}
+
+// Every page carries the project's one version and release date, both
+// from CMakeLists.txt, and so does the Debian package's changelog.
+TEST(ManualPages, TheProjectsVersionAndDate) {
+  for (const auto& entry : std::filesystem::directory_iterator(sourcePath("doc/man"))) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    const size_t dot = name.find('.');
+    std::string title = name.substr(0, dot);
+    std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
+    const std::string header = ".TH " + title + " " + name.substr(dot + 1) + " " + ZERA_RELEASE_DATE + " \"zera " +
+                               zeraVersion() + "\" ";
+    const std::string page = manPageSource(name);
+    const size_t th = page.find("\n.TH ") + 1;
+    EXPECT_EQ(header, page.substr(th, header.size()));
+  }
+  const std::string changelog = readFile(sourcePath("debian/changelog"));
+  EXPECT_EQ(0u, changelog.rfind(std::string("zera (") + zeraVersion() + ")", 0)) << changelog.substr(0, 40);
 }
 
 TEST(ManualPages, ItemTagsReadAsPlainText) {

@@ -1,7 +1,10 @@
 #include "engine/code_guess.h"
 
+#include <vector>
+
 #include "engine/jis.h"
-#include "engine/utf8_input.h"
+#include "engine/unicode_input.h"
+#include "platform/control_bytes.h"
 #include "settings/settings.h"
 
 namespace {
@@ -39,7 +42,7 @@ int unicodeWeight(char32_t c) {
 // half-width katakana.
 bool hasJisDesignation(const unsigned char* p, const unsigned char* end) {
   for (; p + 2 < end; ++p) {
-    if (*p != 0x1B) continue;
+    if (*p != kEscape) continue;
     if (p[1] == '$' && (p[2] == '@' || p[2] == 'B' || p[2] == '(')) return true;
     if (p[1] == '&' && p[2] == '@') return true;
     if (p[1] == '(' && (p[2] == 'J' || p[2] == 'H' || p[2] == 'I')) return true;
@@ -129,22 +132,111 @@ bool better(const Reading& a, const Reading& b) {
   return a.plausibility > b.plausibility;
 }
 
+// A reading that comes near the chosen one: as many invalid sequences, and
+// at least four fifths of its plausibility.
+bool nearlyAsGood(const Reading& other, const Reading& chosen) {
+  return other.invalid == chosen.invalid && other.plausibility * 5 >= chosen.plausibility * 4;
+}
+
+// The ESC of a designation of a kanji set, of JIS Roman or of half-width
+// katakana at p.
+bool isJisDesignationAt(const unsigned char* p, const unsigned char* end) {
+  return *p == kEscape && hasJisDesignation(p, end);
+}
+
+// Where the bytes that tell a code begin in bytes: the first byte above 0x7F,
+// or an ESC that begins a JIS designation, or one too near the end of the
+// bytes to tell while more follow (the bytes looked at then start with it).
+// length when none does; *ended when a Ctrl-Z ends the text before.
+size_t findTellingByte(const unsigned char* bytes, size_t length, bool moreFollow, bool* ended) {
+  *ended = false;
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char b = bytes[i];
+    if (b >= 0x80) return i;
+    if (b == kCtrlZ) {
+      *ended = true;
+      return length;
+    }
+    if (b != kEscape) continue;
+    if (moreFollow && i + 3 >= length) return i;
+    if (isJisDesignationAt(bytes + i, bytes + length)) return i;
+  }
+  return length;
+}
+
 }  // namespace
 
-InputCode guessKanjiCode(const unsigned char* text, size_t length, bool wholeText) {
+CodeGuess guessTextCode(const unsigned char* text, size_t length, bool wholeText) {
   const unsigned char* end = text + length;
   for (const unsigned char* p = text; p < end; ++p) {
-    if (*p == 0x1A) {  // Ctrl-Z ends the text
+    if (*p == kCtrlZ) {  // Ctrl-Z ends the text
       end = p;
       wholeText = true;
       break;
     }
   }
-  if (hasJisDesignation(text, end)) return InputCode::jis;
+  if (hasJisDesignation(text, end)) return {InputCode::jis, false};
   const Reading utf8 = readAsUtf8(text, end, wholeText);
   const Reading sjis = readAsShiftJis(text, end, wholeText);
   const Reading euc = readAsEuc(text, end, wholeText);
-  if (utf8.invalid == 0 && utf8.longSequences > 0) return InputCode::utf8;
-  if (utf8.multiByte > 0 && !better(sjis, utf8) && !better(euc, utf8)) return InputCode::utf8;
-  return better(euc, sjis) ? InputCode::euc : InputCode::shiftJis;
+  if (utf8.invalid == 0 && utf8.longSequences > 0) return {InputCode::utf8, false};
+  const bool eucBetter = better(euc, sjis);
+  const Reading& legacy = eucBetter ? euc : sjis;
+  const Reading& other = eucBetter ? sjis : euc;
+  const InputCode legacyCode = eucBetter ? InputCode::euc : InputCode::shiftJis;
+  if (utf8.multiByte > 0 && !better(legacy, utf8)) return {InputCode::utf8, nearlyAsGood(legacy, utf8)};
+  const bool utf8Near = utf8.multiByte > 0 && nearlyAsGood(utf8, legacy);
+  const bool anyCharacter = legacy.multiByte + other.multiByte + utf8.multiByte > 0;
+  return {legacyCode, anyCharacter && (nearlyAsGood(other, legacy) || utf8Near)};
+}
+
+InputCode guessKanjiCode(const unsigned char* text, size_t length, bool wholeText) {
+  return guessTextCode(text, length, wholeText).code;
+}
+
+CodeDecision decideTextCode(TextInput& stream, InputCode setting) {
+  if (setting != InputCode::automatic && setting != InputCode::utf16) return {setting};
+  std::vector<unsigned char> window(kCodeWindow);
+  bool atEnd;
+  size_t length = stream.peek(0, window.data(), kCodeWindow, &atEnd);
+  CodeDecision decision;
+  if (hasUtf16ByteOrderMark(window.data(), length, &decision.order)) {
+    decision.code = InputCode::utf16;
+    return decision;
+  }
+  if (setting == InputCode::utf16) {
+    decision.code = InputCode::utf16;
+    decision.order = guessUtf16ByteOrder(window.data(), length);
+    return decision;
+  }
+  // Past the ASCII that every code reads alike, to where the text tells.
+  size_t offset = 0;
+  for (;;) {
+    bool ended;
+    const bool moreFollow = !atEnd && length == kCodeWindow;
+    const size_t at = findTellingByte(window.data(), length, moreFollow, &ended);
+    if (at < length) {
+      offset += at;
+      break;
+    }
+    if (ended || !moreFollow) return decision;  // ASCII alone
+    offset += length;
+    length = stream.peek(offset, window.data(), kCodeWindow, &atEnd);
+  }
+  if (offset > 0) length = stream.peek(offset, window.data(), kCodeWindow, &atEnd);
+  const CodeGuess guess = guessTextCode(window.data(), length, atEnd);
+  decision.code = guess.code;
+  decision.close = guess.close;
+  return decision;
+}
+
+const char* inputCodeName(InputCode code) {
+  switch (code) {
+    case InputCode::shiftJis: return "Shift JIS";
+    case InputCode::euc: return "EUC";
+    case InputCode::jis: return "JIS";
+    case InputCode::utf8: return "UTF-8";
+    case InputCode::utf16: return "UTF-16";
+    default: return "automatic";
+  }
 }

@@ -62,4 +62,71 @@ TEST(CodeGuess, CutCharacterCountsOnlyAtTheEndOfTheText) {
   EXPECT_EQ(codeNumber(InputCode::utf8), guess(text, false));
 }
 
+// The decision on a file: a UTF-16 mark, then the bytes from where the text
+// begins to tell, wherever that is.
+TEST(CodeDecision, FromTheFile) {
+  const std::string dir = makeScratchDirectory();
+  const std::string far(100000, 'a');
+  const std::string utf8 = "\xE3\x81\x82\xE3\x81\x84";  // あい
+  const struct {
+    const char* what;
+    std::string text;
+    InputCode setting;
+    InputCode code;
+    ByteOrder order;
+  } cases[] = {
+      {"UTF-16 with its mark, little-endian", std::string("\xFF\xFE" "a\0", 4), InputCode::automatic, InputCode::utf16,
+       ByteOrder::littleEndian},
+      {"UTF-16 with its mark, big-endian", std::string("\xFE\xFF\0a", 4), InputCode::automatic, InputCode::utf16,
+       ByteOrder::bigEndian},
+      {"UTF-8 after 100 KB of ASCII", far + utf8, InputCode::automatic, InputCode::utf8, ByteOrder::bigEndian},
+      {"EUC after 100 KB of ASCII", far + "\xA4\xA2\xA4\xA4", InputCode::automatic, InputCode::euc,
+       ByteOrder::bigEndian},
+      {"JIS after 100 KB of ASCII", far + "\x1b$B$\"\x1b(B", InputCode::automatic, InputCode::jis,
+       ByteOrder::bigEndian},
+      {"an escape sequence that is none, then UTF-8", "\x1b[1m" + far + utf8, InputCode::automatic, InputCode::utf8,
+       ByteOrder::bigEndian},
+      {"a designation across the first 64 KB", std::string(65534, 'a') + "\x1b$B$\"\x1b(B", InputCode::automatic,
+       InputCode::jis, ByteOrder::bigEndian},
+      {"a Ctrl-Z before it ends the text", "abc\x1a" + utf8, InputCode::automatic, InputCode::shiftJis,
+       ByteOrder::bigEndian},
+      {"ASCII alone", far, InputCode::automatic, InputCode::shiftJis, ByteOrder::bigEndian},
+      {"-J utf16 without a mark: ASCII's zeros second", std::string("a\0b\0", 4), InputCode::utf16,
+       InputCode::utf16, ByteOrder::littleEndian},
+      {"-J utf16 without a mark: ASCII's zeros first", std::string("\0a\0b", 4), InputCode::utf16, InputCode::utf16,
+       ByteOrder::bigEndian},
+      {"-J e is EUC, whatever the text", utf8, InputCode::euc, InputCode::euc, ByteOrder::bigEndian},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextInput in;
+    ASSERT_EQ(0, in.open(writeFile(dir + "/text", c.text).c_str()));
+    const CodeDecision decision = decideTextCode(in, c.setting);
+    EXPECT_EQ(codeNumber(c.code), codeNumber(decision.code));
+    EXPECT_EQ(c.order, decision.order);
+    std::string start;
+    for (int i = 0; i < 3; ++i) start += static_cast<char>(in.getByte());
+    EXPECT_EQ(c.text.substr(0, 3), start) << "the text reads from its start";
+  }
+}
+
+TEST(CodeGuess, CloseDecisions) {
+  const struct {
+    const char* what;
+    std::string text;
+    bool close;
+  } cases[] = {
+      {"EUC kanji, also Shift JIS half-width katakana", "\xB0\xA1\xB0\xA2\n", true},
+      {"EUC with hiragana", "\xA4\xA2\xA4\xA4\xA4\xA6\n", false},
+      {"Shift JIS", "\x82\xA0\x82\xA2\n", false},
+      {"UTF-8 kana", "\xE3\x81\x82\n", false},
+      {"ASCII", "abc\n", false},
+  };
+  for (const auto& c : cases) {
+    const CodeGuess guess =
+        guessTextCode(reinterpret_cast<const unsigned char*>(c.text.data()), c.text.size(), true);
+    EXPECT_EQ(c.close, guess.close) << c.what;
+  }
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/jis.h"
 #include "engine/line.h"
 #include "engine/placement.h"
+#include "engine/text_controls.h"
 #include "engine/text_source.h"
 #include "settings/settings.h"
 
@@ -314,6 +316,7 @@ int decodeJis(int b, const PrinterHandle& h) {
 
 int decodeInputByte(int b, const PrinterHandle& h) {
   DecoderState& decoder = engine.pass.decoder;
+  if (leaveOutControl(b)) return kConsumed;
   if (b < kControlLimit && decoder.byteState == ByteState::first) dropIncompleteCharacter();
   switch (decoder.detectedCode) {
     case InputCode::undecided:
@@ -342,6 +345,15 @@ Designation readSingleByteDesignation(int b) {
   if (d->value < 0) return Designation::katakana;
   engine.job.textSets.jisRoman = d->value != 0;
   return Designation::roman;
+}
+
+bool jisDesignationFollows() {
+  const DesignationRow* d = matchDesignation(kKanjiDesignations);
+  if (d == nullptr) d = matchDesignation(kSingleByteDesignations);
+  if (d == nullptr) return false;
+  for (size_t i = std::strlen(d->after); i > 0; --i)
+    pushBackTextByte(static_cast<unsigned char>(d->after[i - 1]));
+  return true;
 }
 
 void syncPrinterKanjiSet(const PrinterHandle& h) {

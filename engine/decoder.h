@@ -44,6 +44,10 @@ bool readKanjiDesignation(int b);
 enum class Designation : uint8_t { none, roman, katakana };
 Designation readSingleByteDesignation(int b);
 
+// True when the bytes after the ESC just read form one of the designations
+// above; every byte read is given back either way.
+bool jisDesignationFollows();
+
 // With kanjiCode JIS: designates at the printer the kanji set, or the
 // single-byte set, that the text announced last, when the printer holds
 // another one.

@@ -39,43 +39,43 @@ void runCases(const std::vector<Case>& cases) {
 
 TEST(Decoder, ShiftJisAndEuc) {
   runCases({
-      {"ASCII and half-width katakana leave the code undecided", "", "a\xB1", {"a\xB1", "CR"}, 0},
-      {"a kanji decides Shift JIS after LS2", "", "a\xB1" SJIS_A, {"a\xB1", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::shiftJis)},
-      {"a kanji run, then SI before a single byte", "", SJIS_A "\x82\xA0x", {"LS2", "0!$\"", "SI", "x", "CR"},
+      {"ASCII and half-width katakana leave the code undecided", "-J s", "a\xB1", {"a\xB1", "CR"}, 0},
+      {"a kanji decides Shift JIS after LS2", "-J s", "a\xB1" SJIS_A, {"a\xB1", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::shiftJis)},
+      {"a kanji run, then SI before a single byte", "-J s", SJIS_A "\x82\xA0x", {"LS2", "0!$\"", "SI", "x", "CR"},
        codeNumber(InputCode::shiftJis)},
-      {"0xFD decides EUC", "", "\xFD\xA1", {"LS2", "}!", "SI", "CR"}, codeNumber(InputCode::euc)},
+      {"0xFD decides EUC", "-J s", "\xFD\xA1", {"LS2", "}!", "SI", "CR"}, codeNumber(InputCode::euc)},
       {"EUC hint: SS2 katakana is one byte without LS2", "-J e", "\x8E\xB1" EUC_A "x",
        {"\xB1", "LS2", "0!", "SI", "x", "CR"}, codeNumber(InputCode::euc)},
       {"EUC: kanji, SS2 katakana, kanji", "-J e", EUC_A "\x8E\xB1" EUC_A,
        {"LS2", "0!", "SI", "\xB1", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::euc)},
       {"EUC hint: a lead byte EUC lacks decides Shift JIS", "-J e", SJIS_A, {"LS2", "0!", "SI", "CR"}, codeNumber(InputCode::shiftJis)},
-      {"Shift JIS: escape sequences are text", "", SJIS_A "\x1b$B", {"LS2", "0!", "SI", "ESC$B", "CR"}, codeNumber(InputCode::shiftJis)},
+      {"Shift JIS: escape sequences are text", "-J s", SJIS_A "\x1b$B", {"LS2", "0!", "SI", "ESC$B", "CR"}, codeNumber(InputCode::shiftJis)},
   });
 }
 
 TEST(Decoder, Jis) {
   runCases({
-      {"kanji in and out", "", "\x1b$B0!\x1b(B", {"LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
+      {"kanji in and out", "-J s", "\x1b$B0!\x1b(B", {"LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
       {"-J j: ASCII designated at the printer, which holds JIS Roman", "-J j", "\x1b$B0!\x1b(Bx",
        {"LS2", "0!", "ESC(B", "SI", "x", "CR"}, codeNumber(InputCode::jis)},
       {"-J j: old JIS designated once", "-J j", "\x1b$@0!\x1b$@0!\x1b(J", {"ESC$*,0", "LS2", "0!0!", "SI", "CR"},
        codeNumber(InputCode::jis)},
-      {"-J s: the same text designates nothing", "", "\x1b$@0!\x1b$@0!\x1b(J", {"LS2", "0!0!", "SI", "CR"},
+      {"-J s: the same text designates nothing", "-J s", "\x1b$@0!\x1b$@0!\x1b(J", {"LS2", "0!0!", "SI", "CR"},
        codeNumber(InputCode::jis)},
       {"-J j -a: JIS Roman designated", "-J j -a", "\x1b(Jx", {"ESC(J", "x", "CR"}, codeNumber(InputCode::jis)},
       {"ESC $ ( @", "-J j", "\x1b$(@0!", {"ESC$*,0", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
-      {"ESC $ ( B", "", "\x1b$(B0!", {"LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
-      {"ESC $ ( O", "", "\x1b$(O0!", {"LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
+      {"ESC $ ( B", "-J s", "\x1b$(B0!", {"LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
+      {"ESC $ ( O", "-J s", "\x1b$(O0!", {"LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
       {"ESC & @ ESC $ B", "-J j -j", "\x1b&@\x1b$B0!", {"ESC$*,2", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
-      {"SO katakana SI", "", "\x0e" "1\x0f" "x", {"\xB1x", "CR"}, codeNumber(InputCode::jis)},
-      {"ESC ( I katakana", "", "\x1b(I1\x1b(Bx", {"\xB1x", "CR"}, codeNumber(InputCode::jis)},
-      {"SO in a kanji run: SI, and the SI after it LS2 again", "", "\x1b$B0!\x0e" "1\x0f" "0!\x1b(B",
+      {"SO katakana SI", "-J s", "\x0e" "1\x0f" "x", {"\xB1x", "CR"}, codeNumber(InputCode::jis)},
+      {"ESC ( I katakana", "-J s", "\x1b(I1\x1b(Bx", {"\xB1x", "CR"}, codeNumber(InputCode::jis)},
+      {"SO in a kanji run: SI, and the SI after it LS2 again", "-J s", "\x1b$B0!\x0e" "1\x0f" "0!\x1b(B",
        {"LS2", "0!", "SI", "\xB1", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
-      {"a kanji designation under SO waits for SI", "", "\x0e\x1b$B1\x0f" "0!\x1b(B",
+      {"a kanji designation under SO waits for SI", "-J s", "\x0e\x1b$B1\x0f" "0!\x1b(B",
        {"\xB1", "LS2", "0!", "SI", "CR"}, codeNumber(InputCode::jis)},
-      {"ESC $ Z is no designation: three bytes of text", "", "\x1b$Zx", {"ESC$Zx", "CR"}, 0},
-      {"ESC & @ ESC $ A: all five bytes read again", "", "\x1b&@\x1b$A", {"ESC&@", "ESC$A", "CR"}, 0},
-      {"ESC ( Z is no designation", "", "\x1b(Zx", {"ESC(Zx", "CR"}, 0},
+      {"ESC $ Z is no designation: three bytes of text", "-J s", "\x1b$Zx", {"ESC$Zx", "CR"}, 0},
+      {"ESC & @ ESC $ A: all five bytes read again", "-J s", "\x1b&@\x1b$A", {"ESC&@", "ESC$A", "CR"}, 0},
+      {"ESC ( Z is no designation", "-J s", "\x1b(Zx", {"ESC(Zx", "CR"}, 0},
   });
 }
 
@@ -83,23 +83,23 @@ TEST(Decoder, Jis) {
 // a control byte, which never belongs to a double-byte character.
 TEST(Decoder, CutOffCharactersAndSequences) {
   runCases({
-      {"ESC $ at the end", "", "x\x1b$", {"x", "ESC$", "CR"}, 0},
-      {"ESC $ ( at the end", "", "\x1b$(", {"ESC$(", "CR"}, 0},
-      {"ESC & @ ESC at the end", "", "\x1b&@\x1b", {"ESC&@", "ESC", "CR"}, 0},
-      {"a lead byte at the end", "", "x\x88", {"x", "LS2", "SI", "CR"}, codeNumber(InputCode::shiftJis)},
-      {"a lead byte before a line end", "", "\x88\nx", {"LS2", "SI", "CR", "LF", "x", "CR"}, codeNumber(InputCode::shiftJis)},
-      {"a lead byte before a tab", "", "\x88\tx", {"LS2", "SI", "        x", "CR"}, codeNumber(InputCode::shiftJis)},
-      {"a lead byte before ESC", "", "\x88\x1b" "x", {"LS2", "SI", "ESC x", "CR"}, codeNumber(InputCode::shiftJis)},
+      {"ESC $ at the end", "-J s", "x\x1b$", {"x", "ESC$", "CR"}, 0},
+      {"ESC $ ( at the end", "-J s", "\x1b$(", {"ESC$(", "CR"}, 0},
+      {"ESC & @ ESC at the end", "-J s", "\x1b&@\x1b", {"ESC&@", "ESC", "CR"}, 0},
+      {"a lead byte at the end", "-J s", "x\x88", {"x", "LS2", "SI", "CR"}, codeNumber(InputCode::shiftJis)},
+      {"a lead byte before a line end", "-J s", "\x88\nx", {"LS2", "SI", "CR", "LF", "x", "CR"}, codeNumber(InputCode::shiftJis)},
+      {"a lead byte before a tab", "-J s", "\x88\tx", {"LS2", "SI", "        x", "CR"}, codeNumber(InputCode::shiftJis)},
+      {"a lead byte before ESC", "-J s", "\x88\x1b" "x", {"LS2", "SI", "ESC x", "CR"}, codeNumber(InputCode::shiftJis)},
       {"EUC: SS2 before a line end", "-J e", "\x8E\nx", {"CR", "LF", "x", "CR"}, codeNumber(InputCode::euc)},
       {"EUC: a first byte before a line end", "-J e", EUC_A "\xB0\nx", {"LS2", "0!", "SI", "CR", "LF", "x", "CR"},
        codeNumber(InputCode::euc)},
-      {"JIS: a line end in double-byte mode", "", "\x1b$B0!\n0!", {"LS2", "0!", "SI", "CR", "LF", "0!", "CR"},
+      {"JIS: a line end in double-byte mode", "-J s", "\x1b$B0!\n0!", {"LS2", "0!", "SI", "CR", "LF", "0!", "CR"},
        codeNumber(InputCode::jis)},
-      {"JIS: a first byte before a line end", "", "\x1b$B0\nx", {"LS2", "SI", "CR", "LF", "x", "CR"}, codeNumber(InputCode::jis)},
-      {"JIS: a first byte before a designation", "", "\x1b$B0\x1b(Bx", {"LS2", "SI", "x", "CR"}, codeNumber(InputCode::jis)},
-      {"JIS: an unknown sequence in double-byte mode", "", "\x1b$B0!\x1b$Z", {"LS2", "0!", "SI", "ESC$Z", "CR"},
+      {"JIS: a first byte before a line end", "-J s", "\x1b$B0\nx", {"LS2", "SI", "CR", "LF", "x", "CR"}, codeNumber(InputCode::jis)},
+      {"JIS: a first byte before a designation", "-J s", "\x1b$B0\x1b(Bx", {"LS2", "SI", "x", "CR"}, codeNumber(InputCode::jis)},
+      {"JIS: an unknown sequence in double-byte mode", "-J s", "\x1b$B0!\x1b$Z", {"LS2", "0!", "SI", "ESC$Z", "CR"},
        codeNumber(InputCode::jis)},
-      {"NUL and other controls pass", "", std::string("a\0b\x01", 4), {"a", "NUL", "b", "\x01", "CR"}, 0},
+      {"NUL and other controls pass", "-J s", std::string("a\0b\x01", 4), {"a", "NUL", "b", "\x01", "CR"}, 0},
   });
 }
 
@@ -107,7 +107,7 @@ TEST(Decoder, DesignationAcrossTheInputBuffer) {
   // The input is read in 64 KiB pieces; the sequence straddles two.
   std::string text(65534, 'x');
   text += "\x1b$B0!\x1b(B";
-  const std::string out = printText(text);
+  const std::string out = printText(text, "-J s");
   EXPECT_EQ(InputCode::jis, engine.pass.decoder.detectedCode);
   EXPECT_NE(std::string::npos, out.find(bytesOf({"LS2", "0!", "SI", "CR"})));
   EXPECT_EQ(std::string::npos, out.find('$'));

@@ -169,7 +169,7 @@ TEST(Decoration, HorizontalPairs) {
        kPairOfOne + Pieces{"1"} + kPairEnd + Pieces{"\xb1", "CR"}},
       {"a kanji cut off by the end of the text after the first character", "-C \\ -v", "\\k1\x88",
        kPairOfOne + Pieces{"1"} + kPairEnd + Pieces{"LS2", "SI", "CR"}},
-      {"a JIS kanji after the first character", "-C \\ -v", "\\k1\x1b$B0!\x1b(B",
+      {"a JIS kanji after the first character", "-J s -C \\ -v", "\\k1\x1b$B0!\x1b(B",
        kPairOfOne + Pieces{"1"} + kPairEnd + Pieces{"LS2", "0!", "SI", "CR"}},
   });
 }

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/unicode_input.h"
 #include "platform/text_stream.h"
+#include "platform/utf16.h"
 #include "settings/settings.h"
 
 // Where the decoder stands in a double-byte character.
@@ -37,7 +39,15 @@ struct CharacterSets {
   bool jisRoman = true;     // JIS Roman single bytes, else ASCII
 };
 
-// Characters of a file that printed as the geta mark 〓 (not in JIS X 0208).
+// What becomes of the control bytes and escape sequences a text holds
+// (text_controls.h).
+enum class TextControls : uint8_t {
+  obey,  // sent to the printer as the text holds them
+  text,  // left out; counted in PassState::controlsLeftOut
+};
+
+// Characters of a file that printed as the geta mark 〓 (the printer has no
+// code for them: what code page 932 lacks, and its user-defined characters).
 struct GetaNote {
   std::string file;  // as the front end names it
   long characters = 0;
@@ -51,6 +61,7 @@ struct JobState {
   CharacterSets printerSets;
   int16_t totalPages = 0;  // pageIndex reached by the last counting pass
   std::vector<GetaNote> getaNotes;
+  TextControls textControls = TextControls::obey;  // as the front end began the job
 };
 
 // The file being printed, as headers and footers show it (%f, %F, %s, %t).
@@ -59,9 +70,12 @@ struct InputFileState {
   std::string inputFileName;   // name part of the path, or "( STDIN )"
   std::string inputDirectory;  // absolute directory; empty for standard input
   FileStatus inputFileStatus;  // size in bytes, modification time
-  // The code the file is in when settings.kanjiCode is auto: decided from
-  // its first bytes, kept for the file.
+  // The code the file is in when settings.kanjiCode is auto (decided from
+  // its bytes, kept for the file), and the byte order of a UTF-16 text.
   InputCode decidedCode = InputCode::shiftJis;
+  ByteOrder byteOrder = ByteOrder::bigEndian;
+  // Another code read the file about as well as the one decided.
+  bool closeDecision = false;
 };
 
 // Bits of DecoderState::jisShift, used while a JIS text is decoded.
@@ -193,7 +207,11 @@ struct PassState {
   DecorationState decoration;
   int16_t indentLeft = 0;   // columns, set by an in-text command
   int16_t indentRight = 0;  // columns
-  bool utf8 = false;        // the text goes through the UTF-8 layer
+  bool unicode = false;     // the text goes through the UTF-8 and UTF-16 layer:
+  UnicodeInput unicodeInput;
+  // Control bytes and escape sequences of the text left out (text_controls.h),
+  // a sequence counting once.
+  long controlsLeftOut = 0;
   std::tm printTime = {};   // local time when the pass began
   TextSettings savedTextSettings;
 };

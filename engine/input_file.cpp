@@ -29,8 +29,10 @@ InputCode textKanjiCode() {
 }
 
 void startInputText() {
-  engine.pass.utf8 = textKanjiCode() == InputCode::utf8;
-  if (engine.pass.utf8) utf8Input.restart(inputFile);
+  const InputCode code = textKanjiCode();
+  engine.pass.unicode = code == InputCode::utf8 || code == InputCode::utf16;
+  inputFile.setRawBytes(false);
+  if (engine.pass.unicode) engine.pass.unicodeInput.restart(inputFile, code, engine.file.byteOrder);
 }
 
 void setInputFile(const char* path, TextInput& stream) {
@@ -64,13 +66,8 @@ void setInputFile(const char* path, TextInput& stream) {
   convertNameCase(facts.inputFileName, upper, lower);
   convertNameCase(facts.inputDirectory, upper, lower);
   if (stream.status(&facts.inputFileStatus) < 0) reportError(-1);
-  if (settings.kanjiCode == InputCode::automatic) facts.decidedCode = decideKanjiCode(stream);
-}
-
-InputCode decideKanjiCode(TextInput& stream) {
-  if (settings.kanjiCode != InputCode::automatic) return settings.kanjiCode;
-  const unsigned char* start;
-  bool wholeText;
-  const size_t length = stream.lookAhead(&start, &wholeText);
-  return guessKanjiCode(start, length, wholeText);
+  const CodeDecision decision = decideTextCode(stream, settings.kanjiCode);
+  facts.decidedCode = decision.code;
+  facts.byteOrder = decision.order;
+  facts.closeDecision = decision.close;
 }

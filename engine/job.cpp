@@ -6,7 +6,7 @@
 #include "engine/engine_state.h"
 #include "engine/input_file.h"
 #include "engine/print_file.h"
-#include "engine/utf8_input.h"
+#include "engine/unicode_input.h"
 #include "lips/job_frame.h"
 #include "platform/clock.h"
 #include "settings/settings.h"
@@ -38,8 +38,9 @@ int prepareInputFile(const char* path) {
 
 }  // namespace
 
-void beginJob(const PrinterHandle& h) {
+void beginJob(const PrinterHandle& h, TextControls controls) {
   engine.job = {};
+  engine.job.textControls = controls;
   engine.job.textSets = engine.job.printerSets = {settings.newJis, settings.jisRoman};
   initTimeZone();
   startJob(h);
@@ -48,7 +49,7 @@ void beginJob(const PrinterHandle& h) {
 int printJobFile(const char* path, const char* noteName, const PrinterHandle& h) {
   if (prepareInputFile(path) < 0) return -1;
   printFile(h);
-  const long replaced = engine.pass.utf8 ? utf8Input.replacedCount() : 0;
+  const long replaced = engine.pass.unicode ? engine.pass.unicodeInput.replacedCount() : 0;
   if (replaced > 0) engine.job.getaNotes.push_back({noteName, replaced});
   return checkRead();
 }
@@ -64,5 +65,5 @@ bool showsTotalPages() { return showsFormatTotalPages(settings.headerFormat) || 
 
 std::string getaMessage(const std::string& name, long characters) {
   return name + ": " + std::to_string(characters) + " character" + (characters == 1 ? "" : "s") +
-         " printed as \xE3\x80\x93 (not in JIS X 0208)";
+         " printed as \xE3\x80\x93 (not in CP932)";
 }

@@ -12,11 +12,14 @@
 
 #include <string>
 
+#include "engine/engine_state.h"
 #include "lips/printer_channel.h"
 
 // Sends the job start on h and makes the job's state fresh: the character
-// sets the printer holds are those the start designates.
-void beginJob(const PrinterHandle& h);
+// sets the printer holds are those the start designates. controls says what
+// becomes of the control bytes the texts of the job hold: zeraf and zera
+// send them, a shared print queue leaves them out.
+void beginJob(const PrinterHandle& h, TextControls controls = TextControls::obey);
 
 // Prints the text of inputFile, open on path (null for standard input), to
 // h: setInputFile, and when the total page count is shown, the counting pass
@@ -38,5 +41,5 @@ void finishJob(const PrinterHandle& h);
 bool showsTotalPages();
 
 // What is said of characters printed as the geta mark: "<name>: N
-// characters printed as 〓 (not in JIS X 0208)".
+// characters printed as 〓 (not in CP932)".
 std::string getaMessage(const std::string& name, long characters);

@@ -8,6 +8,7 @@
 #include "engine/keisen.h"
 #include "engine/kinsoku.h"
 #include "engine/line.h"
+#include "engine/text_controls.h"
 #include "platform/utf8.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
@@ -110,7 +111,7 @@ void placeComposedByte(int b, const PrinterHandle& h) {
   ReaderState& reader = engine.pass.reader;
   if (decoder.byteState == ByteState::single) {
     reader.heldByte = 0;
-    placeByte(b, h);
+    if (!leaveOutSingleByteControl(b)) placeByte(b, h);
     return;
   }
   if (decoder.byteState == ByteState::first) {
@@ -122,7 +123,7 @@ void placeComposedByte(int b, const PrinterHandle& h) {
     // An EUC half-width katakana: one single-byte character.
     reader.heldByte = 0;
     decoder.byteState = ByteState::single;
-    placeByte(b, h);
+    if (!leaveOutSingleByteControl(b)) placeByte(b, h);
     return;
   }
   JisPair pair = toJisPair(decoder.detectedCode, first, static_cast<unsigned char>(b));
@@ -159,7 +160,7 @@ struct PlainCharacter {
 struct ShiftJisCharacters {
   PlainCharacter operator()(const unsigned char* in, size_t i, size_t available) const {
     const unsigned char c = in[i];
-    if (c == '\t') return {PlainCharacter::tab, c, 0, 1};
+    if (c == kTab) return {PlainCharacter::tab, c, 0, 1};
     if ((c >= 0x20 && c <= 0x7E) || isHalfWidthKatakana(c)) return {PlainCharacter::single, c, 0, 1};
     if (isSjisLeadByte(c) && i + 1 < available) {
       const unsigned char trail = in[i + 1];
@@ -177,7 +178,7 @@ struct Utf8Characters {
   PlainCharacter operator()(const unsigned char* in, size_t i, size_t available) const {
     const unsigned char c = in[i];
     if (c < 0x80) {
-      if (c == '\t') return {PlainCharacter::tab, c, 0, 1};
+      if (c == kTab) return {PlainCharacter::tab, c, 0, 1};
       if (c >= 0x20 && c <= 0x7E) return {PlainCharacter::single, c, 0, 1};
       return {};
     }
@@ -302,19 +303,20 @@ void placePlainRun(const PrinterHandle&) {
       pass.decoder.byteState == ByteState::first)
     return;
   const unsigned char* in = nullptr;
-  if (!engine.pass.utf8) {
+  if (!engine.pass.unicode) {
     const size_t available = inputFile.buffered(&in);
     inputFile.skip(placePlainCharacters(in, available, ShiftJisCharacters{}));
     return;
   }
-  // UTF-8: what the layer has converted first, then straight from the file.
-  size_t available = utf8Input.buffered(&in);
+  // UTF-8 and UTF-16: what the layer has converted first; then UTF-8
+  // straight from the file.
+  size_t available = engine.pass.unicodeInput.buffered(&in);
   if (available > 0) {
     const size_t placed = placePlainCharacters(in, available, ShiftJisCharacters{});
-    utf8Input.skip(placed);
+    engine.pass.unicodeInput.skip(placed);
     if (placed < available) return;
   }
-  if (!utf8Input.drained()) return;
+  if (!engine.pass.unicodeInput.drained() || !engine.pass.unicodeInput.readsUtf8()) return;
   available = inputFile.buffered(&in);
   inputFile.skip(placePlainCharacters(in, available, Utf8Characters{jisTable()}));
 }
@@ -330,7 +332,7 @@ int placeByte(int b, const PrinterHandle& h) {
     putFieldMarker(placement.lineWidth, h);
   else
     putLineByte(b, h);
-  if (b == '\r') placement.lineWidth = 0;
+  if (b == kReturn) placement.lineWidth = 0;
   return b;
 }
 

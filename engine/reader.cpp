@@ -11,6 +11,7 @@
 #include "engine/placement.h"
 #include "engine/text_source.h"
 #include "lips/job_frame.h"
+#include "platform/utf8.h"
 #include "settings/geometry.h"
 #include "settings/options.h"
 #include "settings/settings.h"
@@ -118,7 +119,7 @@ void composeLineEnd(int b, const PrinterHandle& h) {
     // A line of commands only: they go out without a line end of their own.
     // A form feed still ends the page after them.
     flushLine(h);
-    if (b != '\f') return;
+    if (b != kFormFeed) return;
   }
   if (b == kLineFeed) {
     lineFeed(h);
@@ -386,12 +387,20 @@ void readFieldText(const char* text, const PrinterHandle& h) {
   const DecorationState textMarks = engine.pass.decoration;
   engine.pass.decoration = decorationTogglesOf(textMarks);
   const unsigned char* const outer = reader.fieldText;
-  // A header or footer is written in the code of the text.
+  // A format text has a code of its own: valid UTF-8 with characters beyond
+  // ASCII is UTF-8 (as typed on a terminal of today) whatever the file's
+  // code; any other text is in the code of the file. UTF-8 reaches the
+  // decoder as the printer's Shift JIS, and is read as Shift JIS for the
+  // length of the line without deciding the file's code.
+  DecoderState& decoder = engine.pass.decoder;
+  const InputCode fileCode = decoder.detectedCode;
+  const bool ownUtf8 = isUtf8BeyondAscii(text);
   std::string converted;
-  if (engine.pass.utf8) {
+  if (ownUtf8 || engine.pass.unicode) {
     converted = sjisFromUtf8(text, SjisTarget::printer);
     text = converted.c_str();
   }
+  if (ownUtf8) decoder.detectedCode = InputCode::shiftJis;
   reader.fieldText = reinterpret_cast<const unsigned char*>(text);
   for (int c = readTextByte(); c != kEndOfText; c = readTextByte()) {
     feedInputByte(c, h);
@@ -411,4 +420,5 @@ void readFieldText(const char* text, const PrinterHandle& h) {
     returnToDecorations(textMarks, h);
   }
   engine.pass.decoration = textMarks;
+  if (ownUtf8) decoder.detectedCode = fileCode;
 }

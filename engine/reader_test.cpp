@@ -133,7 +133,7 @@ TEST(Reader, Prefix) {
       {"a form feed after a line of commands still ends the page", "-C \\", "a\n\\{z}\fb",
        Pieces{"a", "CR", "LF"} + sizeSequence(40) + newPage() + Pieces{"b", "CR"}},
       {"a prefix byte inside a Shift JIS character", "-C \\", "\x95\x5C" "a", {"LS2", "I=", "SI", "a", "CR"}},
-      {"a prefix byte as the first byte of a JIS character", "-C $", "\x1b$B$\"\x1b(B", {"LS2", "$\"", "SI", "CR"}},
+      {"a prefix byte as the first byte of a JIS character", "-J s -C $", "\x1b$B$\"\x1b(B", {"LS2", "$\"", "SI", "CR"}},
       {"no prefix: no markup", "", "\\{z12}\\\\", {"\\{z12}\\\\", "CR"}},
   });
 }

@@ -1,5 +1,8 @@
 #include "filter/filter.h"
 
+#include <cstring>
+#include <string>
+
 #include "engine/input_file.h"
 #include "platform/console.h"
 #include "platform/error_exit.h"
@@ -9,27 +12,52 @@
 
 namespace {
 
-void showUsage() { printUsage(0); }
+// -? and --help ask for the usage text; an unknown letter or a missing
+// argument is a mistake, which the scanner has named already.
+void showHelp(HelpRequest request) {
+  switch (request) {
+    case HelpRequest::question: printUsage(stderr, 0);
+    case HelpRequest::helpWord: printUsage(stdout, 0);
+    case HelpRequest::mistake: printUsage(stderr, 2);
+  }
+}
+
+void warnOfOption(const std::string& option, const std::string& what) {
+  std::fprintf(stderr, "%s: %s: %s\n", programName, option.c_str(), what.c_str());
+}
 
 }  // namespace
+
+bool isStandardInputName(const char* name) { return std::strcmp(name, "-") == 0; }
+
+const char* openInput(const char* name) {
+  if (isStandardInputName(name)) {
+    inputFile.attachStandardInput();
+    return nullptr;
+  }
+  if (inputFile.open(name) < 0) reportErrorAbout({name}, -1);
+  return name;
+}
 
 int runFilter(int argc, char** argv) {
   const bool inputIsConsole = isConsole(0);
   const bool outputIsConsole = isConsole(1);
   if (argc > 0 && argv[0] != nullptr) programName = fileNamePart(argv[0]);
   installErrorExit(fatalError);
-  installHelpHandler(showUsage);
+  installHelpHandler(showHelp);
   endOnBrokenPipe();
 
+  // What becomes of a number is said once, not again as the command line is
+  // read before each further file.
+  installOptionWarning(warnOfOption);
   const int firstFile = parseOptions(argc, argv, 0);
+  installOptionWarning(nullptr);
   if (firstFile >= argc) {
     inputFile.attachStandardInput();
-  } else if (inputFile.open(argv[firstFile]) < 0) {
-    fatalError(-1);
+    // Started bare on a terminal: the interactive program takes over.
+    if (inputIsConsole) execProgramInPlace("zera");
+  } else {
+    openInput(argv[firstFile]);
   }
-
-  // Started bare on a terminal: the interactive program takes over.
-  if (inputFile.isStandardInput() && inputIsConsole) execProgramInPlace("zera");
-
   return runPrintLoop(argc, argv, firstFile, outputIsConsole);
 }

@@ -35,33 +35,59 @@ TEST(Zeraf, HelpWritesTheUsageAndSucceeds) {
   EXPECT_EQ(run.err.size() - last.size(), run.err.find(last));
 }
 
+TEST(Zeraf, HelpWordWritesTheUsageToStandardOutput) {
+  ProgramRun run = runProgram(kZeraf, {"zeraf", "--help"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(usageText("zeraf"), run.out);
+  EXPECT_NE(std::string::npos, run.out.find("    -J: Japanese Kanji Code   {Auto(default), SJIS, EUC, JIS, UTF8}\n"));
+  run = runProgram(kZeraf, {"zeraf", "--version"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(0u, run.out.find("zeraf ")) << "one line with the version";
+  EXPECT_EQ(1, lineCount(run.out));
+}
+
+// Argument words: the exit status, and what is said on standard error
+// before the usage text (which follows errors in the options only).
 TEST(Zeraf, MessagesAndStatuses) {
   const std::string dir = makeScratchDirectory();
   const std::string nested = writeFile(dir + "/nested.arg", "-@ other.arg\n");
   const std::string leftover = writeFile(dir + "/leftover.arg", "-v memo.txt\n");
+  const std::string memo = writeFile(dir + "/memo.txt", "memo\n");
   struct Case {
     std::vector<std::string> args;
-    std::string message;  // what comes before the usage text
+    std::string message;
+    bool usage;  // the usage text follows
     int status;
   };
   const Case cases[] = {
-      {{"zeraf", "-x"}, "zeraf: illegal option -- x\n", 0},
-      {{"zeraf", "-v", "-p"}, "zeraf: option requires an argument -- p\n", 0},
-      {{"zeraf", "-p", "A6"}, "zeraf: Invalid argument\n\a", 22},
-      {{"zeraf", "-N", "prn"}, "zeraf: Invalid argument\n\a", 22},
-      {{"zeraf", dir + "/missing.txt"}, "zeraf: No such file or directory\n\a", 255},
-      {{"zeraf", dir}, "zeraf: Is a directory\n\a", 255},
-      {{"zeraf", "-@", dir + "/missing.arg"}, "zeraf: No such file or directory\n\a", 255},
-      {{"zeraf", "-@", nested}, "zeraf: Too many open files\n\a", 24},
-      {{"zeraf", "-@", leftover}, "zeraf: Invalid argument\n\a", 22},
-      {{"/usr/local/bin/zf", "-p", "A6"}, "zf: Invalid argument\n\a", 22},
+      {{"zeraf", "-x"}, "zeraf: illegal option -- x\n", true, 2},
+      {{"zeraf", "--verbose"}, "zeraf: illegal option -- -\n", true, 2},
+      {{"zeraf", "-v", "-p"}, "zeraf: option requires an argument -- p\n", true, 2},
+      {{"zeraf", "-?"}, "", true, 0},
+      {{"zeraf", "-p", "A6"}, "zeraf: -p A6: Invalid argument\n\a", true, 22},
+      {{"zeraf", "-pA6"}, "zeraf: -p A6: Invalid argument\n\a", true, 22},
+      {{"zeraf", "-J", "utf_8"}, "zeraf: -J utf_8: Invalid argument\n\a", true, 22},
+      {{"zeraf", "-J", "iso-2022-kr"}, "zeraf: -J iso-2022-kr: Invalid argument\n\a", true, 22},
+      {{"zeraf", "-N", "prn"}, "zeraf: -N prn: Invalid argument\n\a", true, 22},
+      {{"zeraf", dir + "/missing.txt"}, "zeraf: " + dir + "/missing.txt: No such file or directory\n", false, 255},
+      {{"zeraf", dir}, "zeraf: " + dir + ": Is a directory\n", false, 255},
+      {{"zeraf", "-@", dir + "/missing.arg"}, "zeraf: " + dir + "/missing.arg: No such file or directory\n", false,
+       255},
+      {{"zeraf", "-@", nested}, "zeraf: -@ other.arg: Too many open files\n\a", true, 24},
+      {{"zeraf", "-@", leftover}, "zeraf: " + leftover + ": memo.txt: Invalid argument\n\a", true, 22},
+      {{"/usr/local/bin/zf", "-p", "A6"}, "zf: -p A6: Invalid argument\n\a", true, 22},
+      {{"zeraf", "-l", "abc", "-i", memo}, "zeraf: -l abc: not a number; 0 is used\n", false, 0},
+      {{"zeraf", "-s", "5", "-i", memo, memo}, "zeraf: -s 5: out of range (10 to 420); 10 is used\n", false, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.back());
+    SCOPED_TRACE(c.args[1]);
     ProgramRun run = runProgram(kZeraf, c.args, {.input = "text\n"});
     EXPECT_EQ(c.status, run.status);
-    EXPECT_EQ("", run.out);
-    EXPECT_EQ(c.message + usageText(c.args[0]), run.err);
+    if (c.status != 0) {
+      EXPECT_EQ("", run.out);
+    }
+    EXPECT_EQ(c.message + (c.usage ? usageText(c.args[0]) : ""), run.err);
   }
 }
 
@@ -70,6 +96,26 @@ TEST(Zeraf, ReadsNamedFilesAndRedirectedInput) {
   const std::string memo = writeFile(dir + "/memo.txt", "memo\n");
   EXPECT_EQ(0, runProgram(kZeraf, {"zeraf", memo}).status);
   EXPECT_EQ(0, runProgram(kZeraf, {"zeraf", "-v"}, {.input = "memo\n"}).status);
+}
+
+// A file named "-" is standard input; files named as the devices of DOS
+// are files.
+TEST(Zeraf, DashIsStandardInputAndDeviceNamesAreFiles) {
+  const std::string dir = makeScratchDirectory();
+  const std::string memo = writeFile(dir + "/memo.txt", "memo\n");
+  ProgramRun run = runProgram(kZeraf, {"zeraf", "-i", memo, "-"}, {.input = "a\nb\n"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_NE(std::string::npos, run.out.find("   0P + 0S +   2L ( STDIN )")) << run.out;
+  run = runProgram(kZeraf, {"zeraf", "-"}, {.input = "from the pipe\n"});
+  EXPECT_NE(std::string::npos, run.out.find("from the pipe\r"));
+  for (const char* name : {"con", "NUL", "LPT1", "aux"}) {
+    SCOPED_TRACE(name);
+    writeFile(dir + "/" + name, std::string("in ") + name + "\n");
+    run = runProgram(kZeraf, {"zeraf", name}, {.directory = dir});
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("", run.err);
+    EXPECT_NE(std::string::npos, run.out.find(std::string("in ") + name + "\r"));
+  }
 }
 
 // zeraf in a pipeline whose reader stops after 100 bytes, reading an input

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/code_guess.h"
 #include "engine/engine_state.h"
 #include "engine/input_file.h"
 #include "engine/job.h"
@@ -19,12 +20,17 @@ namespace {
 // program through exit, still sends what the job put out before it.
 TextOutput jobOutput;
 
+// The output of the job begun and not yet ended.
+PrinterHandle runningJob = dryRunHandle;
+bool jobRunning = false;
+
 // -i: composing only; -N: the printer device; a terminal: the local printer;
 // else standard output.
 PrinterHandle chooseOutput(bool outputIsConsole) {
   if (settings.infoOnly) return dryRunHandle;
   if (settings.printerName) {
-    if (jobOutput.open(settings.printerName.get(), false) < 0) fatalError(-1);
+    const char* device = settings.printerName.get();
+    if (jobOutput.openPrinterDevice(device) < 0) reportErrorAbout({device}, -1);
     return streamHandle(jobOutput);
   }
   if (outputIsConsole) return initLocalPrinter();
@@ -63,15 +69,41 @@ int finishOutput(const PrinterHandle& out) {
   return status;
 }
 
+// Characters printed as the geta mark, file by file.
+void reportGetaNotes() {
+  for (const GetaNote& note : engine.job.getaNotes)
+    std::fprintf(stderr, "%s: %s\n", programName, getaMessage(note.file, note.characters).c_str());
+}
+
+// The job end, what the job has to say, and the output sent. Returns the
+// exit status of the output.
+int endJob(const PrinterHandle& out) {
+  jobRunning = false;
+  finishJob(out);
+  reportGetaNotes();
+  return finishOutput(out);
+}
+
 }  // namespace
+
+void endJobBeforeExit() {
+  if (jobRunning) endJob(runningJob);
+}
 
 int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
   const PrinterHandle out = chooseOutput(outputIsConsole);
   beginJob(out);
+  runningJob = out;
+  jobRunning = true;
   for (int file = firstFile;;) {
-    const char* path = file < argc ? argv[file] : nullptr;  // none: standard input
+    // The input is open; none named: standard input.
+    const char* path = file < argc && !isStandardInputName(argv[file]) ? argv[file] : nullptr;
+    const char* name = path != nullptr ? path : "standard input";
     // What was read is not the whole text, or could not be read twice.
-    if (printJobFile(path, path != nullptr ? path : "standard input", out) < 0) fatalError(-1);
+    if (printJobFile(path, name, out) < 0) reportErrorAbout({name}, -1);
+    if (engine.file.closeDecision)
+      std::fprintf(stderr, "%s: %s: read as %s; -J chooses\n", programName, name,
+                   inputCodeName(engine.file.decidedCode));
     if (!inputFile.isStandardInput()) inputFile.close();
     if (settings.infoOnly) printInfoLine();
     if (++file >= argc) break;
@@ -79,11 +111,8 @@ int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
     // Each further file starts from the settings of the command line, on a
     // new page of the same job.
     parseOptions(argc, argv, 0);
-    if (inputFile.open(argv[file]) < 0) fatalError(-1);
+    openInput(argv[file]);
     nextSheet(out);
   }
-  finishJob(out);
-  for (const GetaNote& note : engine.job.getaNotes)
-    std::fprintf(stderr, "%s: %s\n", programName, getaMessage(note.file, note.characters).c_str());
-  return finishOutput(out);
+  return endJob(out);
 }

@@ -1,6 +1,7 @@
 // The print loop of the built zeraf: outputs, counting passes, the -i line,
 // several files in one job, and failures during and after the job.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -70,19 +71,43 @@ TEST_F(PrintLoop, TwoFilesInOneJob) {
   EXPECT_EQ(std::string::npos, run.out.find("\x1b[", between + kOrigin.size() + 5)) << "the second file: text only";
 }
 
-TEST_F(PrintLoop, SecondFileMissing) {
+// A fatal error after the job has begun ends the job first: the printer is
+// never left inside it.
+TEST_F(PrintLoop, SecondFileMissingEndsTheJobFirst) {
   const std::string first = file("first.txt", "one\n");
-  const ProgramRun run = runProgram(kZeraf, {"zeraf", first, dir + "/missing.txt"});
-  EXPECT_EQ(255, run.status);
-  EXPECT_EQ(0u, run.err.find("zeraf: No such file or directory\n\a"));
-  EXPECT_NE(std::string::npos, run.out.find("one\r\r\n")) << "the first file is printed";
-  EXPECT_EQ(0, occurrences(run.out, kJobEnd)) << "the job is left without its end";
+  const std::string missing = dir + "/missing.txt";
+  for (bool toPrinter : {false, true}) {
+    SCOPED_TRACE(toPrinter ? "the local printer" : "standard output");
+    const std::string printer = dir + "/printer";
+    const ProgramRun run =
+        runProgram(kZeraf, {"zeraf", first, missing},
+                   {.environment = {"ZERA_PRINTER=" + printer}, .outputIsTerminal = toPrinter});
+    EXPECT_EQ(255, run.status);
+    EXPECT_EQ("zeraf: " + missing + ": No such file or directory\n", run.err);
+    const std::string job = toPrinter ? readFile(printer) : run.out;
+    EXPECT_NE(std::string::npos, job.find(toPrinter ? "one\r\n" : "one\r\r\n")) << "the first file is printed";
+    ASSERT_GE(job.size(), kJobEnd.size());
+    EXPECT_EQ(kJobEnd, job.substr(job.size() - kJobEnd.size())) << "the job ends with its end";
+  }
 }
 
 TEST_F(PrintLoop, UnreadableInput) {
   const ProgramRun run = runProgram(kZeraf, {"zeraf", dir});
   EXPECT_EQ(255, run.status);
-  EXPECT_EQ(0u, run.err.find("zeraf: Is a directory\n"));
+  EXPECT_EQ("zeraf: " + dir + ": Is a directory\n", run.err);
+  EXPECT_EQ("", run.out) << "no job begins";
+}
+
+// -N LPTn: the path in LPTn, else /dev/lp(n-1) when it exists; nothing is
+// made in /dev.
+TEST_F(PrintLoop, PrinterDeviceThatIsNotThere) {
+  struct stat st;
+  if (stat("/dev/lp8", &st) == 0) GTEST_SKIP() << "this machine has /dev/lp8";
+  const ProgramRun run = runProgram(kZeraf, {"zeraf", "-N", "LPT9", file("memo.txt", "memo\n")});
+  EXPECT_EQ(255, run.status);
+  EXPECT_EQ("zeraf: LPT9: No such device\n", run.err);
+  EXPECT_EQ("", run.out);
+  EXPECT_NE(0, stat("/dev/lp8", &st)) << "no file is made in /dev";
 }
 
 TEST_F(PrintLoop, CountingPassOnAPipe) {

@@ -1,21 +1,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "filter/filter.h"
+#include "platform/control_bytes.h"
 #include "platform/error_exit.h"
 
 const char* programName = "zeraf";
 
-void printUsage(int status) {
-  std::FILE* out = stderr;
+void printUsage(std::FILE* out, int status) {
   std::fprintf(out, "Usage: %s ", programName);
   std::fprintf(out, "[-pmdfJshwCA#tclTBLRHFOSrPvkKi234X@?] [file ...]\n");
   std::fprintf(out, "    -p: Paper Size            {A3, A4(default), A5, B4, B5, Hagaki}\n");
   std::fprintf(out, "    -m: Mode of Paper Supply  {Auto(default), Manual, Lower, Upper}\n");
   std::fprintf(out, "    -d: Direction of Paper    {Portrait(default), Landscape}\n");
   std::fprintf(out, "    -f: Font of Letter        {Mincho(default), Gothic, Round-Gothic}\n");
-  std::fprintf(out, "    -J: Japanese Kanji Code   {SJIS(default), EUC, JIS}\n");
+  std::fprintf(out, "    -J: Japanese Kanji Code   {Auto(default), SJIS, EUC, JIS, UTF8}\n");
   std::fprintf(out, "    -s: Size of Letter        (default = %d dots)\n", 40);
   std::fprintf(out, "    -h: Hight between Lines   (default = %d dots)\n", 8);
   std::fprintf(out, "    -w: Width between Columns (default = %d dots)\n", 2);
@@ -38,8 +40,17 @@ void printUsage(int status) {
 }
 
 void fatalError(int code) {
-  if (code >= 0) errno = code;
-  std::perror(programName);
-  std::fputc('\a', stderr);
-  printUsage(exitStatusOf(code));
+  const int error = code >= 0 ? code : errno;
+  const ErrorAbout about = errorAbout();
+  endJobBeforeExit();
+  std::string message = programName;
+  if (!about.subject.empty()) message += ": " + about.subject;
+  message += std::string(": ") + std::strerror(error);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  if (about.option) {
+    std::fputc(kBell, stderr);
+    printUsage(stderr, exitStatusOf(code));
+  }
+  std::fflush(stderr);
+  std::exit(exitStatusOf(code));
 }

@@ -76,7 +76,7 @@ void startJob(const PrinterHandle& h) {
 }
 
 void endJob(const PrinterHandle& h) {
-  putPrinterByte('\f', h);                        // eject the last page
+  putPrinterByte(kFormFeed, h);                   // eject the last page
   printToPrinter(h, ESC "P0J" ST);                // job end
   if (settings.overlay != 1 && settings.overlay != 2)
     printToPrinter(h, ESC "c");                   // full reset, unless a form is being registered

@@ -1,12 +1,16 @@
 #include "platform/outside_command.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+
+#include "platform/raw_copy.h"
 
 extern char** environ;
 
@@ -64,5 +68,85 @@ int runCommandOnFile(const char* command, const char* fileName) {
   sigaction(SIGINT, &savedInterrupt, nullptr);
   sigaction(SIGQUIT, &savedQuit, nullptr);
   errno = error;
+  return status;
+}
+
+namespace {
+
+// Waits for child. Returns its wait status, or -1 with errno set.
+int waitFor(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
+// The start of what the open temporary file errorsFd holds.
+std::string keptErrors(int errorsFd) {
+  std::string kept(kKeptErrorBytes, '\0');
+  const long n = readFileStart(errorsFd, kept.data(), kept.size());
+  kept.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return kept;
+}
+
+}  // namespace
+
+int runProgramReadingOutput(const std::vector<std::string>& args, int input,
+                            const std::function<void(const unsigned char*, size_t)>& take, std::string* errors) {
+  errors->clear();
+  // Standard error goes to a file, so that neither it nor the output pipe
+  // can fill up while the other is read.
+  const int errorsFd = openTemporaryFile();
+  if (errorsFd < 0) return -1;
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) < 0) {
+    const int error = errno;
+    ::close(errorsFd);
+    errno = error;
+    return -1;
+  }
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errorsFd, 2);
+  pid_t child = -1;
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  if (spawned != 0) {
+    ::close(pipeFds[0]);
+    ::close(errorsFd);
+    errno = spawned;
+    return -1;
+  }
+
+  int readError = 0;
+  unsigned char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      take(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      readError = errno;
+      break;
+    }
+  }
+  ::close(pipeFds[0]);
+  const int status = waitFor(child);
+  const int waitError = errno;
+  *errors = keptErrors(errorsFd);
+  ::close(errorsFd);
+  if (status < 0 || readError != 0) {
+    errno = status < 0 ? waitError : readError;
+    return -1;
+  }
   return status;
 }

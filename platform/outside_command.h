@@ -1,6 +1,12 @@
-// Outside programs the interactive program runs while it waits: the pager
-// named by the environment.
+// Outside programs: the pager named by the environment, which the
+// interactive program runs while it waits, and the programs a filter hands
+// part of its work to (Ghostscript for a PDF).
 #pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
 
 // The text of the environment variable PAGER: a command, possibly with
 // options. Null when it is unset or holds only blanks (a blank command would
@@ -15,3 +21,13 @@ const char* pagerCommand();
 // it and not this program. Returns the command's wait status, or -1 with
 // errno set when it could not be started.
 int runCommandOnFile(const char* command, const char* fileName);
+
+// Runs the program args[0], found through PATH, with args and without a
+// shell: its standard input is the open descriptor input, its standard
+// output comes back here and goes to take piece by piece as the program
+// writes it, and the start of its standard error (up to kKeptErrorBytes) is
+// kept in *errors. Waits for it. Returns its wait status, or -1 with errno
+// set when it could not be started or its output could not be read.
+inline constexpr size_t kKeptErrorBytes = 64 * 1024;
+int runProgramReadingOutput(const std::vector<std::string>& args, int input,
+                            const std::function<void(const unsigned char*, size_t)>& take, std::string* errors);

@@ -50,42 +50,48 @@ std::size_t convertOne(const char* to, const char* from, const char* in, std::si
   return outSize - outLeft;
 }
 
-// The Shift JIS bytes of JIS X 0208 row and cell (1..94 each).
-std::uint16_t sjisOfJis(int row, int cell) {
-  const int lead = ((row - 1) >> 1) + (row <= 62 ? 0x81 : 0xC1);
-  const int trail = (row & 1) != 0 ? cell + (cell < 64 ? 0x3F : 0x40) : cell + 0x9E;
-  return static_cast<std::uint16_t>(lead << 8 | trail);
-}
-
 // Rows 9 to 15 and from 85 on are empty in JIS X 0208; code page 932 puts its
 // vendor characters there.
 constexpr bool isJisX0208Row(int row) { return (row >= 1 && row <= 8) || (row >= 16 && row <= 84); }
 
+// The vendor rows of code page 932 that lie in the printer's 94 x 94 set:
+// NEC's row 13 (circled digits, Roman numerals, ㍉ ㈱ № ℡ ∑ and the like)
+// and rows 89 to 92, where NEC placed its selection of IBM's extensions
+// (lead bytes 0xED and 0xEE). IBM's own rows (lead bytes 0xFA to 0xFC) and
+// the user-defined rows lie beyond the 94 rows.
+constexpr bool isVendorPrinterRow(int row) { return row == 13 || (row >= 89 && row <= 92); }
+
 // Unicode (the Basic Multilingual Plane, where every JIS character lies) to
 // Shift JIS, filled on first use from the system's converters: JIS X 0208's
 // own mapping first, then code page 932's for the characters it maps
-// elsewhere.
+// elsewhere, then code page 932's vendor rows for what JIS X 0208 lacks.
+// A character in both keeps its JIS X 0208 code, as code page 932 writes it.
 struct JisTable {
   std::uint16_t codes[0x10000] = {};
 
   JisTable() {
     for (char32_t c = 0; c < 0x80; ++c) codes[c] = static_cast<std::uint16_t>(c);
     for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) codes[c] = static_cast<std::uint16_t>(c - 0xFF61 + 0xA1);
-    std::vector<std::uint16_t> sjis;
-    std::string euc, sjisBytes;
+    std::vector<std::uint16_t> sjis, vendorSjis;
+    std::string euc, sjisBytes, vendorBytes;
     for (int row = 1; row <= 94; ++row) {
-      if (!isJisX0208Row(row)) continue;
       for (int cell = 1; cell <= 94; ++cell) {
         const std::uint16_t code = sjisOfJis(row, cell);
+        const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        if (isVendorPrinterRow(row)) {
+          vendorSjis.push_back(code);
+          vendorBytes.append(bytes, 2);
+        }
+        if (!isJisX0208Row(row)) continue;
         sjis.push_back(code);
         euc += static_cast<char>(0xA0 + row);
         euc += static_cast<char>(0xA0 + cell);
-        sjisBytes += static_cast<char>(code >> 8);
-        sjisBytes += static_cast<char>(code & 0xFF);
+        sjisBytes.append(bytes, 2);
       }
     }
     add(euc, "EUC-JP", sjis);
     add(sjisBytes, kSjisCharsets[0], sjis);
+    add(vendorBytes, kSjisCharsets[0], vendorSjis);
     // Look-alikes that neither mapping gives.
     codes[0x00A5] = codes[0xFFE5];  // yen sign
     codes[0x203E] = codes[0xFFE3];  // overline
@@ -122,6 +128,12 @@ struct JisTable {
 };
 
 }  // namespace
+
+std::uint16_t sjisOfJis(int row, int cell) {
+  const int lead = ((row - 1) >> 1) + (row <= 62 ? 0x81 : 0xC1);
+  const int trail = (row & 1) != 0 ? cell + (cell < 64 ? 0x3F : 0x40) : cell + 0x9E;
+  return static_cast<std::uint16_t>(lead << 8 | trail);
+}
 
 const std::uint16_t* jisSjisTable() {
   static const JisTable table;

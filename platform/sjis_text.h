@@ -22,21 +22,30 @@ constexpr bool isHalfWidthKatakana(std::uint8_t b) { return b >= 0xA1 && b <= 0x
 int sjisFromCodePoint(char32_t codePoint, std::uint8_t out[2]);
 
 // The Shift JIS code a printer knows for a Unicode character: a character of
-// JIS X 0208 as (lead << 8) | trail, a byte of JIS X 0201 (ASCII and the
-// controls 0x00-0x7F as they are, half-width katakana 0xA1-0xDF), or 0 when
-// neither set has it. Both ways of mapping the JIS characters that systems
-// disagree on are taken (the wave dash U+301C and the full-width tilde
-// U+FF5E, U+2212 and U+FF0D, U+2016 and U+2225, the cent, pound and not signs
-// and their full-width forms, the dashes U+2014 and U+2015); the yen sign
-// and the overline map to the full-width forms, which print the same under
-// either single-byte set of the printer. Vendor rows (circled digits, NEC and
-// IBM kanji) are not JIS X 0208 and have no code here.
+// JIS X 0208, or of the vendor rows of code page 932 that lie in the
+// printer's 94 x 94 set (NEC's row 13: ① Ⅰ ㍉ ㈱ № ℡ ∑ ...; NEC's selection
+// of IBM's extensions in rows 89 to 92: 纊 髙 ⅰ ...), as (lead << 8) |
+// trail; a byte of JIS X 0201 (ASCII and the controls 0x00-0x7F as they
+// are, half-width katakana 0xA1-0xDF); or 0 when the printer has no such
+// character (what code page 932 lacks, and its user-defined characters).
+// A character in JIS X 0208 and in a vendor row has its JIS X 0208 code, as
+// code page 932 writes it; one that IBM's rows (lead bytes 0xFA-0xFC) hold
+// has its code in NEC's rows. Both ways of mapping the JIS characters that
+// systems disagree on are taken (the wave dash U+301C and the full-width
+// tilde U+FF5E, U+2212 and U+FF0D, U+2016 and U+2225, the cent, pound and
+// not signs and their full-width forms, the dashes U+2014 and U+2015); the
+// yen sign and the overline map to the full-width forms, which print the
+// same under either single-byte set of the printer.
 std::uint16_t jisSjisOf(char32_t codePoint);
 // The same for the Basic Multilingual Plane as a table of 0x10000 codes.
 const std::uint16_t* jisSjisTable();
 
-// The Unicode character of one double-byte Shift JIS character; 0 when it has
-// none.
+// The Shift JIS bytes, (lead << 8) | trail, of the character in row and cell
+// (1..94 each) of the 94 x 94 set.
+std::uint16_t sjisOfJis(int row, int cell);
+
+// The Unicode character of one double-byte Shift JIS character (code page
+// 932, vendor rows included); 0 when it has none.
 char32_t codePointFromSjis(std::uint8_t lead, std::uint8_t trail);
 
 // The Unicode character a single byte shows as, 0 for bytes that show nothing

@@ -13,35 +13,7 @@
 #include <string>
 
 #include "platform/devices.h"
-
-namespace {
-
-// Writes all of bytes, retrying after interruptions. Returns 0 or -1.
-int writeAll(int fd, const unsigned char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, bytes, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    bytes += n;
-    length -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-// Opens an unnamed temporary file for reading and writing. Returns the
-// descriptor, or -1.
-int openTemporaryFile() {
-  const char* dir = std::getenv("TMPDIR");
-  if (dir == nullptr || dir[0] == '\0') dir = "/tmp";
-  std::string pattern = std::string(dir) + "/zera-spool-XXXXXX";
-  int fd = mkstemp(pattern.data());
-  if (fd >= 0) unlink(pattern.c_str());
-  return fd;
-}
-
-}  // namespace
+#include "platform/raw_copy.h"
 
 void endOnBrokenPipe() {
   signal(SIGPIPE, SIG_DFL);
@@ -55,10 +27,9 @@ TextInput::~TextInput() { close(); }
 
 int TextInput::open(const char* path) {
   close();
-  std::string resolved = devicePath(path);
   int fd;
   do {
-    fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   // A directory opens, but holds no text: say so now, not at the first read.
@@ -68,21 +39,30 @@ int TextInput::open(const char* path) {
     errno = EISDIR;
     return -1;
   }
-  fd_ = fd;
-  ownsFd_ = true;
+  attach(fd, true);
   return 0;
 }
 
 void TextInput::attachStandardInput() {
   close();
-  fd_ = 0;
-  ownsFd_ = false;
+  attach(0, false);
+}
+
+void TextInput::attach(int fd, bool owns) {
+  fd_ = fd;
+  ownsFd_ = owns;
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  startOffset_ = at >= 0 ? at : -1;
 }
 
 bool TextInput::refill() {
   if (ended_ || fd_ < 0) return false;
+  if (!buffer_) {
+    buffer_ = std::make_unique<unsigned char[]>(kBufferSize);
+    capacity_ = kBufferSize;
+  }
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+    ssize_t n = ::read(fd_, buffer_.get(), capacity_);
     if (n > 0) {
       ++refills_;
       position_ = 0;
@@ -96,10 +76,17 @@ bool TextInput::refill() {
   }
 }
 
-size_t TextInput::lookAhead(const unsigned char** bytes, bool* atEnd) {
-  assert(position_ == 0 && pushedCount_ == 0);
-  while (!ended_ && fd_ >= 0 && length_ < sizeof buffer_) {
-    ssize_t n = ::read(fd_, buffer_ + length_, sizeof buffer_ - length_);
+void TextInput::hold(size_t wanted) {
+  wanted = std::min(wanted, kHoldLimit);
+  if (capacity_ < wanted) {
+    const size_t capacity = std::max(wanted, kBufferSize);
+    auto grown = std::make_unique<unsigned char[]>(capacity);
+    if (length_ > 0) std::memcpy(grown.get(), buffer_.get(), length_);
+    buffer_ = std::move(grown);
+    capacity_ = capacity;
+  }
+  while (!ended_ && fd_ >= 0 && length_ < wanted) {
+    ssize_t n = ::read(fd_, buffer_.get() + length_, capacity_ - length_);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n < 0) readError_ = errno;
@@ -109,9 +96,33 @@ size_t TextInput::lookAhead(const unsigned char** bytes, bool* atEnd) {
     length_ += static_cast<size_t>(n);
     refills_ = 1;  // the buffer holds the start of the text
   }
-  *bytes = buffer_;
-  *atEnd = ended_;
-  return length_;
+}
+
+size_t TextInput::peek(size_t offset, unsigned char* out, size_t length, bool* atEnd) {
+  assert(position_ == 0 && pushedCount_ == 0 && refills_ <= 1);
+  *atEnd = true;
+  if (fd_ < 0) return 0;
+  if (startOffset_ >= 0) {
+    // A file: read where the bytes lie; the stream's own position stays.
+    size_t got = 0;
+    while (got < length) {
+      const ssize_t n = pread(fd_, out + got, length - got, startOffset_ + static_cast<off_t>(offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return got;
+      got += static_cast<size_t>(n);
+    }
+    *atEnd = false;
+    return got;
+  }
+  hold(offset + length);
+  if (offset >= length_) {
+    *atEnd = ended_;
+    return 0;
+  }
+  const size_t n = std::min(length, length_ - offset);
+  std::memcpy(out, buffer_.get() + offset, n);
+  *atEnd = ended_ && offset + n == length_;
+  return n;
 }
 
 void TextInput::pushBack(int c) {
@@ -140,19 +151,20 @@ int TextInput::keepForRewind() {
     return -1;
   };
   // The buffer holds the start of the text, read or not.
-  if (writeAll(spool, buffer_, length_) < 0) return fail();
+  if (writeUnchanged(spool, buffer_.get(), length_) < 0) return fail();
   for (;;) {
     unsigned char chunk[16 * 1024];
     ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail();
     if (n == 0) break;
-    if (writeAll(spool, chunk, static_cast<size_t>(n)) < 0) return fail();
+    if (writeUnchanged(spool, chunk, static_cast<size_t>(n)) < 0) return fail();
   }
   if (lseek(spool, static_cast<off_t>(length_), SEEK_SET) < 0) return fail();
   if (ownsFd_) ::close(fd_);
   fd_ = spool;
   ownsFd_ = true;
+  startOffset_ = 0;
   return 0;
 }
 
@@ -161,7 +173,7 @@ int TextInput::rewind() {
     errno = EBADF;
     return -1;
   }
-  if (lseek(fd_, 0, SEEK_SET) < 0) return -1;
+  if (lseek(fd_, startOffset_ >= 0 ? startOffset_ : 0, SEEK_SET) < 0) return -1;
   position_ = length_ = 0;
   refills_ = 0;
   pushedCount_ = 0;
@@ -183,7 +195,9 @@ void TextInput::close() {
   fd_ = -1;
   ownsFd_ = false;
   ended_ = false;
+  rawBytes_ = false;
   readError_ = 0;
+  startOffset_ = -1;
   position_ = length_ = 0;
   refills_ = 0;
   pushedCount_ = 0;
@@ -193,12 +207,21 @@ TextOutput::~TextOutput() { close(); }
 
 int TextOutput::open(const char* path, bool append) {
   close();
-  std::string resolved = devicePath(path);
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
   int fd;
   do {
-    fd = ::open(resolved.c_str(), flags, 0666);
+    fd = ::open(path, flags, 0666);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  fd_ = fd;
+  ownsFd_ = true;
+  writeError_ = 0;
+  return 0;
+}
+
+int TextOutput::openPrinterDevice(const char* name) {
+  close();
+  const int fd = ::openPrinterDevice(name);
   if (fd < 0) return -1;
   fd_ = fd;
   ownsFd_ = true;
@@ -244,7 +267,7 @@ int TextOutput::flush() {
     used_ = 0;
     return 0;
   }
-  if (writeAll(fd_, buffer_, used_) < 0) {
+  if (writeUnchanged(fd_, buffer_, used_) < 0) {
     writeError_ = errno;
     used_ = 0;
     return -1;

@@ -11,6 +11,12 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+bool isUtf8BeyondAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return isValidUtf8(text);
+  return false;
+}
+
 int encodeUtf8(char32_t c, char out[4]) {
   if (c < 0x80) {
     out[0] = static_cast<char>(c);

@@ -81,6 +81,9 @@ inline char32_t decodeUtf8(const unsigned char* in, size_t available, int* lengt
 // True when text is valid UTF-8 (ASCII included).
 bool isValidUtf8(std::string_view text);
 
+// True when text is valid UTF-8 and holds a character beyond ASCII.
+bool isUtf8BeyondAscii(std::string_view text);
+
 // The UTF-8 form of a character (at most U+10FFFF); returns its length.
 int encodeUtf8(char32_t codePoint, char out[4]);
 void appendUtf8(std::string& out, char32_t codePoint);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/keisen.h"
+#include "platform/sjis_text.h"
 
 namespace {
 
@@ -36,14 +37,25 @@ char32_t convertOne(iconv_t cd, uint8_t row, uint8_t cell) {
   return c;
 }
 
+// Rows 89 to 92, where the printer holds NEC's selection of IBM's
+// extensions: EUC-JP-MS takes them for user-defined characters.
+constexpr bool isNecSelectedRow(int row) { return row >= 89 && row <= 92; }
+
 void fillJisTable() {
   jisTable.filled = true;
   iconv_t cd = iconv_open("UTF-32LE", "EUC-JP-MS");
   if (cd == reinterpret_cast<iconv_t>(-1)) return;  // every code then shows as unknown
-  for (int r = 0; r < kCells; ++r)
-    for (int c = 0; c < kCells; ++c)
-      jisTable.codes[r * kCells + c] = convertOne(cd, static_cast<uint8_t>(kFirstByte + r),
-                                                  static_cast<uint8_t>(kFirstByte + c));
+  for (int r = 0; r < kCells; ++r) {
+    for (int c = 0; c < kCells; ++c) {
+      char32_t& code = jisTable.codes[r * kCells + c];
+      if (isNecSelectedRow(r + 1)) {
+        const uint16_t sjis = sjisOfJis(r + 1, c + 1);
+        code = codePointFromSjis(static_cast<uint8_t>(sjis >> 8), static_cast<uint8_t>(sjis & 0xFF));
+        continue;
+      }
+      code = convertOne(cd, static_cast<uint8_t>(kFirstByte + r), static_cast<uint8_t>(kFirstByte + c));
+    }
+  }
   iconv_close(cd);
 }
 

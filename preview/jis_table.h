@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <string>
 
-// The Unicode character of a JIS X 0208 code (row and cell 0x21-0x7E), or 0 when
-// the code has none. Looked up through iconv (EUC-JP-MS) once per code.
+// The Unicode character of a code of the printer's 94 x 94 set (row and cell
+// 0x21-0x7E): JIS X 0208 and the vendor rows of code page 932 (NEC's row 13,
+// NEC's selection of IBM's extensions in rows 89 to 92), or 0 when the code
+// has none. Looked up through iconv once per code.
 char32_t jisToUnicode(uint8_t row, uint8_t cell);
 
 // The code under which JIS X 0208-1983 holds the character that a JIS C

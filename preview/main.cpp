@@ -9,6 +9,7 @@
 #include "platform/cell_grid.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "platform/version.h"
 #include "preview/zeraview.h"
 
 namespace {
@@ -47,6 +48,7 @@ void measureTerminal(TermView& view) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (answerVersion(argc, argv, "zeraview")) return 0;
   ViewOptions options;
   std::string error;
   if (parseViewOptions(argc, argv, options, error) != 0) {

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the sample run need,
-# when any of them is missing. Safe to run again: it does nothing then.
+# Installs the Debian packages the build, the tests, the sample run and the
+# Debian package's build (scripts/deb.sh) need, when any of them is missing.
+# Safe to run again: it does nothing then.
 set -eu
 
 packages="
@@ -11,8 +12,9 @@ packages="
   libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev libchafa-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-motoya-l-maruberi
   poppler-utils paps
-  cups-daemon cups-client
+  cups-daemon cups-client cups-filters ghostscript
   groff-base man-db
+  dpkg-dev debhelper lintian
 "
 
 missing=""

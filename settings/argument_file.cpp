@@ -61,7 +61,7 @@ void readArgumentFile(const char* path) {
   TextInput in;
   FileStatus status;
   if (in.open(path) < 0 || in.status(&status) < 0) {
-    reportError(-1);
+    reportErrorAbout({path}, -1);
     return;
   }
   if (status.size == 0) return;
@@ -70,7 +70,7 @@ void readArgumentFile(const char* path) {
   text.reserve(static_cast<size_t>(status.size) + 1);
   for (int c; (c = in.getByte()) != TextInput::kEndOfText && c != '\0';) text += static_cast<char>(c);
   if (in.failed()) {
-    reportError(in.readError());
+    reportErrorAbout({path}, in.readError());
     return;
   }
   in.close();

@@ -26,16 +26,33 @@ constexpr Keyword kPaperKeywords[] = {
 constexpr Keyword kFeedKeywords[] = {{"a", 0}, {"m", 1}, {"l", 2}, {"u", 3}};
 constexpr Keyword kDirectionKeywords[] = {{"p", 0}, {"l", 1}};
 constexpr Keyword kFontKeywords[] = {{"m", kFontMincho}, {"g", kFontGothic}, {"r", kFontRoundGothic}};
-// The whole words go before the one letter "u", which takes every other word
-// that begins with u as EUC ("ujis").
 constexpr int16_t codeValue(InputCode code) { return static_cast<int16_t>(code); }
-constexpr Keyword kCodeKeywords[] = {
-    {"s", codeValue(InputCode::shiftJis)}, {"utf8", codeValue(InputCode::utf8)}, {"utf-8", codeValue(InputCode::utf8)},
-    {"u", codeValue(InputCode::euc)},      {"e", codeValue(InputCode::euc)},     {"j", codeValue(InputCode::jis)},
-    {"auto", codeValue(InputCode::automatic)}};
+constexpr Keyword kCodeNames[] = {
+    {"sjis", codeValue(InputCode::shiftJis)},      {"shift_jis", codeValue(InputCode::shiftJis)},
+    {"shift-jis", codeValue(InputCode::shiftJis)}, {"cp932", codeValue(InputCode::shiftJis)},
+    {"ms932", codeValue(InputCode::shiftJis)},     {"windows-31j", codeValue(InputCode::shiftJis)},
+    {"euc", codeValue(InputCode::euc)},            {"euc-jp", codeValue(InputCode::euc)},
+    {"eucjp", codeValue(InputCode::euc)},          {"ujis", codeValue(InputCode::euc)},
+    {"jis", codeValue(InputCode::jis)},            {"iso-2022-jp", codeValue(InputCode::jis)},
+    {"utf8", codeValue(InputCode::utf8)},          {"utf-8", codeValue(InputCode::utf8)},
+    {"utf16", codeValue(InputCode::utf16)},        {"utf-16", codeValue(InputCode::utf16)},
+    {"auto", codeValue(InputCode::automatic)},
+};
+constexpr Keyword kCodeLetters[] = {
+    {"s", codeValue(InputCode::shiftJis)},
+    {"e", codeValue(InputCode::euc)},
+    {"u", codeValue(InputCode::euc)},  // "ujis", "unix"
+    {"j", codeValue(InputCode::jis)},
+};
 
-void defaultHelp() { reportError(EINVAL); }
+void defaultHelp(HelpRequest) { reportError(EINVAL); }
 HelpHandler helpHandler = defaultHelp;
+OptionWarning optionWarning = nullptr;
+
+// What scanOption returns for the word "--help", and for an unknown letter
+// or a missing argument.
+constexpr int kHelpWord = 0x100;
+constexpr int kMistake = 0x101;
 
 constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -47,7 +64,7 @@ int hexValue(unsigned char c) {
 }
 
 // Takes the option of word optind. Returns its letter (argument in optarg),
-// '?' after the scanner's own message, or kEndOfOptions.
+// kMistake after the scanner's own message, kHelpWord, or kEndOfOptions.
 int scanOption(int count, char* const* words) {
   OptionScanner& s = optionScanner;
   if (s.optind >= count) return kEndOfOptions;
@@ -55,11 +72,12 @@ int scanOption(int count, char* const* words) {
   if (word[0] != '-' || word[1] == '\0') return kEndOfOptions;
   ++s.optind;
   if (std::strcmp(word, "--") == 0) return kEndOfOptions;
+  if (std::strcmp(word, "--help") == 0) return kHelpWord;
   const unsigned char letter = static_cast<unsigned char>(word[1]);
   const char* found = letter == ':' ? nullptr : std::strchr(kOptionLetters, letter);
   if (found == nullptr) {
     std::fprintf(stderr, "%s: illegal option -- %c\n", words[0], letter);
-    return '?';
+    return kMistake;
   }
   if (found[1] == ':') {
     if (word[2] != '\0') {
@@ -68,13 +86,61 @@ int scanOption(int count, char* const* words) {
       s.optarg = words[s.optind++];
     } else {
       std::fprintf(stderr, "%s: option requires an argument -- %c\n", words[0], letter);
-      return '?';
+      return kMistake;
     }
   }
   return letter;
 }
 
 void replaceText(OwnedText& field, const char* text) { field.reset(duplicateString(text)); }
+
+// The option as typed: "-l abc"; an empty argument as ''.
+std::string optionText(int letter, const char* arg) {
+  std::string text = {'-', static_cast<char>(letter)};
+  if (arg != nullptr) text += std::string(" ") + (arg[0] == '\0' ? "''" : arg);
+  return text;
+}
+
+void warn(int letter, const char* arg, const std::string& what) {
+  if (optionWarning != nullptr) optionWarning(optionText(letter, arg), what);
+}
+
+// True when text is a number as a person writes one: blanks, a sign, at
+// least one digit, nothing after them. *value is its value, held at a
+// bound far beyond every range.
+bool readWholeNumber(const char* text, long* value) {
+  constexpr long kFar = 1000000;
+  while (*text == ' ' || *text == '\t') ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  if (!isDigit(static_cast<unsigned char>(*text))) return false;
+  long n = 0;
+  for (; isDigit(static_cast<unsigned char>(*text)); ++text) n = std::min(kFar, n * 10 + (*text - '0'));
+  *value = negative ? -n : n;
+  return *text == '\0';
+}
+
+std::string rangeText(NumericRange range) {
+  return "out of range (" + std::to_string(range.low) + " to " + std::to_string(range.high) + ")";
+}
+
+// Says what became of a number that is not written as one, or that lies
+// outside range; used is what the option took.
+void checkNumber(int letter, const char* arg, const char* number, NumericRange range, const std::string& used) {
+  long written = 0;
+  if (!readWholeNumber(number, &written))
+    warn(letter, arg, "not a number; " + used + " is used");
+  else if (!range.contains(written))
+    warn(letter, arg, rangeText(range) + "; " + used + " is used");
+}
+
+// parseClampedNumber, saying so when the text is no number or is clamped.
+int16_t takeNumber(int letter, const char* arg, const char* number, NumericRange range) {
+  const int16_t value = parseClampedNumber(number, range);
+  checkNumber(letter, arg, number, range, std::to_string(value));
+  return value;
+}
+int16_t takeNumber(int letter, const char* arg, NumericRange range) { return takeNumber(letter, arg, arg, range); }
 
 // -p: a keyword, or width "x" length for a free size.
 bool applyPaper(const char* arg) {
@@ -92,6 +158,11 @@ bool applyPaper(const char* arg) {
   settings.paperCode = kPaperFree;
   settings.paperWidthMm = kPaperWidthRange.clamp(width);
   settings.paperLengthMm = kPaperLengthRange.clamp(length);
+  if (settings.paperWidthMm != width || settings.paperLengthMm != length)
+    warn('p', arg,
+         "out of range (" + std::to_string(kPaperWidthRange.low) + "x" + std::to_string(kPaperLengthRange.low) +
+             " to " + std::to_string(kPaperWidthRange.high) + "x" + std::to_string(kPaperLengthRange.high) + "); " +
+             std::to_string(settings.paperWidthMm) + "x" + std::to_string(settings.paperLengthMm) + " is used");
   return true;
 }
 
@@ -106,8 +177,8 @@ bool applyPrefix(const char* arg) {
 
 bool applyArrange(const char* arg) {
   switch (arg[0]) {
-    case 'H': settings.headerMarginMm = parseClampedNumber(arg + 1, kFieldMarginRange); return true;
-    case 'F': settings.footerMarginMm = parseClampedNumber(arg + 1, kFieldMarginRange); return true;
+    case 'H': settings.headerMarginMm = takeNumber('A', arg, arg + 1, kFieldMarginRange); return true;
+    case 'F': settings.footerMarginMm = takeNumber('A', arg, arg + 1, kFieldMarginRange); return true;
     case 'z': settings.zeroSuppress = true; return true;
     case 'k': settings.kanjiNumerals = true; return true;
     case 'U': settings.fileNameUpper = true; return true;
@@ -128,25 +199,46 @@ bool applyExtension(const char* arg) {
   }
 }
 
-// -r: "n", "a-b", "-b" or "a-"; pages are stored counted from 0.
+// -r: "n", "a-b", "-b" or "a-"; pages are stored counted from 0. A page
+// below 1 leaves that end open.
 void applyRange(const char* arg) {
-  if (parseNumberPair(arg, '-', &settings.rangeFirst, &settings.rangeLast) == 1)
-    settings.rangeLast = settings.rangeFirst;
+  const int form = parseNumberPair(arg, '-', &settings.rangeFirst, &settings.rangeLast);
+  if (form == 1) settings.rangeLast = settings.rangeFirst;
+  bool clamped = false;
   for (int16_t* bound : {&settings.rangeFirst, &settings.rangeLast}) {
-    if (*bound < kPageRange.low)
+    if (*bound < kPageRange.low) {
       *bound = AUTO;
-    else if (*bound > kPageRange.high)
+    } else if (*bound > kPageRange.high) {
       *bound = kPageRange.high;
-    else
+      clamped = true;
+    } else {
       *bound = static_cast<int16_t>(*bound - 1);
+    }
   }
+  auto page = [](int16_t bound) { return bound == AUTO ? std::string() : std::to_string(bound + 1); };
+  const std::string used = settings.rangeFirst == AUTO && settings.rangeLast == AUTO
+                               ? "every page"
+                               : page(settings.rangeFirst) + "-" + page(settings.rangeLast);
+  if (form < 0)
+    warn('r', arg, "not a number; " + used + " is used");
+  else if (clamped)
+    warn('r', arg, rangeText(kPageRange));
 }
 
 void applySteps(const char* arg) {
   int16_t perStep = 0;
-  if (parseNumberPair(arg, ',', &settings.steps, &perStep) == 2)
-    settings.columnsPerStep = kColumnsPerStepRange.clamp(perStep);
+  const int form = parseNumberPair(arg, ',', &settings.steps, &perStep);
+  if (form == 2) settings.columnsPerStep = kColumnsPerStepRange.clamp(perStep);
+  const int16_t steps = settings.steps;
   settings.steps = kStepsRange.clamp(settings.steps);
+  std::string used = std::to_string(settings.steps);
+  if (settings.columnsPerStep != AUTO) used += "," + std::to_string(settings.columnsPerStep);
+  if (form < 1 || arg[0] == '\0')
+    warn('S', arg, "not a number; " + used + " is used");
+  else if (!kStepsRange.contains(steps))
+    warn('S', arg, rangeText(kStepsRange) + "; " + used + " is used");
+  else if (form == 2 && !kColumnsPerStepRange.contains(perStep))
+    warn('S', arg, rangeText(kColumnsPerStepRange) + "; " + used + " is used");
 }
 
 // Applies one option. Returns 0, or the option error code.
@@ -167,35 +259,36 @@ int applyOption(int letter, const char* arg, int nested) {
       settings.font = value;
       return 0;
     case 'J':
-      if ((value = lookupKeyword(arg, kCodeKeywords)) < 0) return EINVAL;
+      if ((value = lookupInputCode(arg)) < 0) return EINVAL;
       settings.kanjiCode = static_cast<InputCode>(value);
       return 0;
-    case 's': settings.letterSize = parseClampedNumber(arg, kLetterSizeRange); return 0;
-    case 'h': settings.lineGap = parseClampedNumber(arg, kLineGapRange); return 0;
-    case 'w': settings.columnGap = parseClampedNumber(arg, kColumnGapRange); return 0;
+    case 's': settings.letterSize = takeNumber(letter, arg, kLetterSizeRange); return 0;
+    case 'h': settings.lineGap = takeNumber(letter, arg, kLineGapRange); return 0;
+    case 'w': settings.columnGap = takeNumber(letter, arg, kColumnGapRange); return 0;
     case 'C': return applyPrefix(arg) ? 0 : EINVAL;
     case 'N':
       if (!isPrinterDeviceName(arg)) return EINVAL;
       replaceText(settings.printerName, arg);
       return 0;
     case 'A': return applyArrange(arg) ? 0 : EINVAL;
-    case '#': settings.copies = parseClampedNumber(arg, kCopiesRange); return 0;
-    case 't': settings.tabWidth = parseClampedNumber(arg, kTabWidthRange); return 0;
-    case 'c': settings.columnsPerLine = parseClampedNumber(arg, kColumnsPerLineRange); return 0;
-    case 'l': settings.linesPerPage = parseClampedNumber(arg, kLinesPerPageRange); return 0;
-    case 'T': settings.topMarginMm = parseClampedNumber(arg, kTopMarginRange); return 0;
-    case 'B': settings.bottomMarginMm = parseClampedNumber(arg, kBottomMarginRange); return 0;
-    case 'L': settings.leftMarginMm = parseClampedNumber(arg, kLeftMarginRange); return 0;
-    case 'R': settings.rightMarginMm = parseClampedNumber(arg, kRightMarginRange); return 0;
+    case '#': settings.copies = takeNumber(letter, arg, kCopiesRange); return 0;
+    case 't': settings.tabWidth = takeNumber(letter, arg, kTabWidthRange); return 0;
+    case 'c': settings.columnsPerLine = takeNumber(letter, arg, kColumnsPerLineRange); return 0;
+    case 'l': settings.linesPerPage = takeNumber(letter, arg, kLinesPerPageRange); return 0;
+    case 'T': settings.topMarginMm = takeNumber(letter, arg, kTopMarginRange); return 0;
+    case 'B': settings.bottomMarginMm = takeNumber(letter, arg, kBottomMarginRange); return 0;
+    case 'L': settings.leftMarginMm = takeNumber(letter, arg, kLeftMarginRange); return 0;
+    case 'R': settings.rightMarginMm = takeNumber(letter, arg, kRightMarginRange); return 0;
     case 'H': replaceText(settings.headerFormat, arg); return 0;
     case 'F': replaceText(settings.footerFormat, arg); return 0;
     case 'O':
       value = atoi16(arg);
       settings.overlay = kOverlayRange.contains(value) ? value : 0;
+      checkNumber(letter, arg, arg, kOverlayRange, std::to_string(settings.overlay));
       return 0;
     case 'S': applySteps(arg); return 0;
     case 'r': applyRange(arg); return 0;
-    case 'P': settings.firstPageNumber = parseClampedNumber(arg, kFirstPageNumberRange); return 0;
+    case 'P': settings.firstPageNumber = takeNumber(letter, arg, kFirstPageNumberRange); return 0;
     case 'v': settings.vertical = true; return 0;
     case 'j': settings.newJis = false; return 0;
     case 'a': settings.jisRoman = false; return 0;
@@ -221,19 +314,30 @@ int applyOption(int letter, const char* arg, int nested) {
 
 void installHelpHandler(HelpHandler handler) { helpHandler = handler ? handler : defaultHelp; }
 
+void installOptionWarning(OptionWarning warning) { optionWarning = warning; }
+
+int16_t lookupInputCode(const char* text) {
+  const int16_t code = lookupKeyword(text, kCodeNames);
+  if (code >= 0 || text == nullptr) return code;
+  if (strncasecmp(text, "utf", 3) == 0) return -1;
+  return lookupKeyword(text, kCodeLetters);
+}
+
 int16_t parseOptions(int count, char* const* words, int nested) {
   optionScanner = {};
   if (!nested) resetSettings();
   for (;;) {
     const int letter = scanOption(count, words);
     if (letter == kEndOfOptions) break;
-    if (letter == '?') {
-      helpHandler();
+    if (letter == '?' || letter == kHelpWord || letter == kMistake) {
+      helpHandler(letter == '?' ? HelpRequest::question
+                  : letter == kHelpWord ? HelpRequest::helpWord
+                                        : HelpRequest::mistake);
       return 0;
     }
     const int error = applyOption(letter, optionScanner.optarg, nested);
     if (error != 0) {
-      reportError(error);
+      reportErrorAbout({optionText(letter, optionScanner.optarg), true}, error);
       return 0;
     }
   }
@@ -242,7 +346,8 @@ int16_t parseOptions(int count, char* const* words, int nested) {
     return static_cast<int16_t>(optionScanner.optind);
   }
   if (optionScanner.optind != count) {
-    reportError(EINVAL);
+    // A word of an argument-list file that is no option.
+    reportErrorAbout({std::string(words[0]) + ": " + words[optionScanner.optind], true}, EINVAL);
     return 0;
   }
   return static_cast<int16_t>(optionScanner.optind);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/error_exit.h"
 #include "settings/geometry.h"
 #include "settings/settings.h"
 #include "tests/options_helpers.h"
@@ -49,7 +50,6 @@ const FieldCase kFieldCases[] = {
     {"-J jis", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::jis)},
     {"-J utf8", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::utf8)},
     {"-J UTF-8", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::utf8)},
-    {"-J utf", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::euc)},  // not a whole word: "u" takes it
     {"-J Auto", field<&PrintSettings::kanjiCode>(), codeNumber(InputCode::automatic)},
     {"-s 5", field<&PrintSettings::letterSize>(), 10},
     {"-s ''", field<&PrintSettings::letterSize>(), 10},
@@ -163,6 +163,130 @@ TEST_F(OptionsTest, ABadFreeSizeLeavesThePaperAsItWas) {
     EXPECT_EQ(182, settings.paperWidthMm);
     EXPECT_EQ(257, settings.paperLengthMm);
   }
+}
+
+// The names of input codes people type, in any letter case; a word that
+// begins with "utf" and names no code is an error, other words go by their
+// first letter.
+TEST_F(OptionsTest, InputCodeNames) {
+  const struct {
+    const char* word;
+    int16_t code;  // -1: an option error
+  } cases[] = {
+      {"sjis", codeNumber(InputCode::shiftJis)},       {"Shift_JIS", codeNumber(InputCode::shiftJis)},
+      {"shift-jis", codeNumber(InputCode::shiftJis)},  {"CP932", codeNumber(InputCode::shiftJis)},
+      {"ms932", codeNumber(InputCode::shiftJis)},      {"Windows-31J", codeNumber(InputCode::shiftJis)},
+      {"s", codeNumber(InputCode::shiftJis)},          {"sanything", codeNumber(InputCode::shiftJis)},
+      {"euc", codeNumber(InputCode::euc)},             {"EUC-JP", codeNumber(InputCode::euc)},
+      {"eucjp", codeNumber(InputCode::euc)},           {"ujis", codeNumber(InputCode::euc)},
+      {"unicode", codeNumber(InputCode::euc)},         {"e", codeNumber(InputCode::euc)},
+      {"jis", codeNumber(InputCode::jis)},             {"ISO-2022-JP", codeNumber(InputCode::jis)},
+      {"junet", codeNumber(InputCode::jis)},           {"utf8", codeNumber(InputCode::utf8)},
+      {"UTF-8", codeNumber(InputCode::utf8)},          {"utf16", codeNumber(InputCode::utf16)},
+      {"Utf-16", codeNumber(InputCode::utf16)},        {"auto", codeNumber(InputCode::automatic)},
+      {"AUTO", codeNumber(InputCode::automatic)},      {"utf", -1},
+      {"utf_8", -1},                                   {"utf-16le", -1},
+      {"UTF32", -1},                                   {"cp936", -1},
+      {"ms-kanji", -1},                                {"automatic", -1},
+      {"", -1},                                        {"iso-2022-jp-2", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(c.code, lookupInputCode(c.word));
+    resetAllState();
+    recordErrorExits();
+    parseWords({"-J", c.word});
+    if (c.code < 0) {
+      EXPECT_EQ(std::vector<int>{22}, recordedErrors());
+    } else {
+      EXPECT_TRUE(recordedErrors().empty());
+      EXPECT_EQ(c.code, codeNumber(settings.kanjiCode));
+    }
+  }
+  resetAllState();
+  parseLine("");
+  EXPECT_EQ(InputCode::automatic, settings.kanjiCode) << "the default";
+}
+
+// What the parser says of numbers it does not take as written; the values
+// stay those of the option language.
+std::vector<std::string>& warnings() {
+  static std::vector<std::string> said;
+  return said;
+}
+
+TEST_F(OptionsTest, NumbersThatAreNoneOrOutOfRangeAreSaid) {
+  const struct {
+    const char* line;
+    const char* said;  // empty: nothing
+  } cases[] = {
+      {"-l abc", "-l abc: not a number; 0 is used"},
+      {"-l 12", ""},
+      {"-l +12", ""},
+      {"-l 12x", "-l 12x: not a number; 12 is used"},
+      {"-l 300", "-l 300: out of range (0 to 263); 263 is used"},
+      {"-l 65541", "-l 65541: out of range (0 to 263); 5 is used"},  // 16-bit wrap
+      {"-s ''", "-s '': not a number; 10 is used"},
+      {"-s 5", "-s 5: out of range (10 to 420); 10 is used"},
+      {"-h -150", "-h -150: out of range (-99 to 999); -99 is used"},
+      {"-# 0", "-# 0: out of range (1 to 999); 1 is used"},
+      {"-A H120", "-A H120: out of range (0 to 99); 99 is used"},
+      {"-A Fx", "-A Fx: not a number; 0 is used"},
+      {"-O 6", "-O 6: out of range (0 to 5); 0 is used"},
+      {"-O 5", ""},
+      {"-S 9", "-S 9: out of range (1 to 4); 4 is used"},
+      {"-S x", "-S x: not a number; 1 is used"},
+      {"-S 2,300", "-S 2,300: out of range (0 to 200); 2,200 is used"},
+      {"-S 3,40", ""},
+      {"-r 1200", "-r 1200: out of range (1 to 999)"},
+      {"-r x", "-r x: not a number; every page is used"},
+      {"-r 0", ""},  // below 1: from the start, or to the end
+      {"-r 2-5", ""},
+      {"-p 50x500", "-p 50x500: out of range (100x148 to 297x432); 100x432 is used"},
+      {"-P -20", "-P -20: out of range (-9 to 999); -9 is used"},
+  };
+  installOptionWarning([](const std::string& option, const std::string& what) {
+    warnings().push_back(option + ": " + what);
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    warnings().clear();
+    parseLine(c.line);
+    EXPECT_TRUE(recordedErrors().empty());
+    EXPECT_EQ(std::string(c.said).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said},
+              warnings());
+  }
+  installOptionWarning(nullptr);
+  warnings().clear();
+  parseLine("-l abc");
+  EXPECT_TRUE(warnings().empty()) << "nothing is said without a handler";
+}
+
+TEST_F(OptionsTest, HelpRequestsSayWhy) {
+  static std::vector<HelpRequest> requests;
+  requests.clear();
+  installHelpHandler([](HelpRequest request) { requests.push_back(request); });
+  parseLine("-?");
+  parseLine("-v --help");
+  parseLine("-x");
+  parseLine("-p");
+  EXPECT_EQ((std::vector<HelpRequest>{HelpRequest::question, HelpRequest::helpWord, HelpRequest::mistake,
+                                      HelpRequest::mistake}),
+            requests);
+  EXPECT_EQ(2, parseWords({"-v", "-", "--help"})) << "after the first file name, --help is a file name";
+  installHelpHandler(nullptr);
+}
+
+TEST_F(OptionsTest, ErrorsNameTheOptionAsTyped) {
+  static std::vector<ErrorAbout> reports;
+  reports.clear();
+  installErrorExit([](int) { reports.push_back(errorAbout()); });
+  parseLine("-v -pA6");
+  parseWords({"-J", "utf-7"});
+  ASSERT_EQ(2u, reports.size());
+  EXPECT_EQ("-p A6", reports[0].subject);
+  EXPECT_TRUE(reports[0].option);
+  EXPECT_EQ("-J utf-7", reports[1].subject);
 }
 
 TEST_F(OptionsTest, MissingArgumentAsksForHelp) {

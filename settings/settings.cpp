@@ -5,12 +5,11 @@
 PrintSettings settings;
 
 void resetSettings() {
-  // The kanji code in force and the comment of the last file read outlive a
-  // reset: a style without a code line keeps the code, and the style name
-  // stays until the next file is read.
-  const InputCode kanjiCode = settings.kanjiCode;
+  // The comment of the last file read outlives a reset: the style name stays
+  // until the next file is read. Every other field, the input code among
+  // them, starts again from its default, so that a style without a code
+  // line reads each file's code itself.
   OwnedText styleComment = std::move(settings.styleComment);
   settings = {};
-  settings.kanjiCode = kanjiCode;
   settings.styleComment = std::move(styleComment);
 }

@@ -1,8 +1,8 @@
 // The settings record: every choice that shapes a print job.
 //
 // One process-wide instance, `settings`. Its member initialisers are the
-// defaults; resetSettings() brings them back except for the two fields that
-// outlive a reset (kanjiCode and styleComment). Fields are signed 16-bit
+// defaults; resetSettings() brings them back except for the field that
+// outlives a reset (styleComment). Fields are signed 16-bit
 // unless noted; AUTO in a numeric field means "derive it" (page geometry).
 // Sizes are printer dots, margins millimetres, columns half-width cells.
 #pragma once
@@ -28,9 +28,10 @@ enum : int16_t {
 enum : int16_t { kFontMincho = 80, kFontGothic = 81, kFontRoundGothic = 82 };
 
 // Input kanji codes, numbered as the option language and the screens know
-// them. UTF-8 text is converted to Shift JIS before decoding; automatic
-// decides one of the other four per file from its first bytes. Undecided is
-// the decoder's state before the byte that tells (never a setting).
+// them. UTF-8 and UTF-16 text is converted to Shift JIS before decoding;
+// automatic, the default, decides the code per file from its bytes.
+// Undecided is the decoder's state before the byte that tells (never a
+// setting).
 enum class InputCode : int16_t {
   undecided = 0,
   shiftJis = 1,
@@ -38,6 +39,7 @@ enum class InputCode : int16_t {
   euc = 3,
   utf8 = 4,
   automatic = 5,
+  utf16 = 6,  // either byte order: its mark tells, else the text's zeros
 };
 
 // The forms of baseColor beyond a colour number 0..9.
@@ -99,7 +101,7 @@ struct PrintSettings {
   bool infoOnly = false;         // compose against the null device, report counts
 
   // Codes and markup
-  InputCode kanjiCode = InputCode::shiftJis;  // outlives resetSettings
+  InputCode kanjiCode = InputCode::automatic;
   bool newJis = true;            // kanji set announced: new JIS, else old JIS
   bool jisRoman = true;          // single-byte set announced: JIS Roman, else ASCII
   bool keisenJoin = false;       // draw box-drawing (keisen) characters as joined rules
@@ -114,6 +116,5 @@ struct PrintSettings {
 
 extern PrintSettings settings;
 
-// Stores every default except kanjiCode and styleComment, and clears the
-// decoration state.
+// Stores every default except styleComment.
 void resetSettings();

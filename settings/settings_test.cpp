@@ -29,11 +29,11 @@ TEST_F(SettingsTest, ResetGivesTheDefaults) {
   EXPECT_EQ(-1, settings.baseColor);
 }
 
-TEST_F(SettingsTest, KanjiCodeAndStyleCommentOutliveTheReset) {
+TEST_F(SettingsTest, TheStyleCommentOutlivesTheReset) {
   settings.kanjiCode = InputCode::euc;
   settings.styleComment.reset(duplicateString("memo style"));
   resetSettings();
-  EXPECT_EQ(InputCode::euc, settings.kanjiCode);
+  EXPECT_EQ(InputCode::automatic, settings.kanjiCode) << "each file's code is decided again";
   ASSERT_NE(nullptr, settings.styleComment.get());
   EXPECT_STREQ("memo style", settings.styleComment.get());
 }

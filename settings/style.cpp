@@ -28,6 +28,18 @@ const char* feedWord(int16_t mode) {
   }
 }
 
+// The -J word of a code; none for automatic, the default.
+const char* codeWord(InputCode code) {
+  switch (code) {
+    case InputCode::shiftJis: return "sjis";
+    case InputCode::euc: return "euc";
+    case InputCode::jis: return "jis";
+    case InputCode::utf8: return "utf8";
+    case InputCode::utf16: return "utf16";
+    default: return nullptr;
+  }
+}
+
 const char* fontWord(int16_t font) {
   switch (font) {
     case kFontRoundGothic: return "Round-Gothic";
@@ -93,9 +105,7 @@ int saveStyle(const char* path) {
   if (s.feedMode != 0) std::fprintf(out, "-m %s\n", feedWord(s.feedMode));
   if (s.landscape) std::fputs("-d Landscape\n", out);
   if (s.font != kFontMincho) std::fprintf(out, "-f %s\n", fontWord(s.font));
-  if (s.kanjiCode == InputCode::euc) std::fputs("-J euc\n", out);
-  if (s.kanjiCode == InputCode::utf8) std::fputs("-J utf8\n", out);
-  if (s.kanjiCode == InputCode::automatic) std::fputs("-J auto\n", out);
+  if (const char* word = codeWord(s.kanjiCode)) std::fprintf(out, "-J %s\n", word);
   if (s.letterSize != AUTO) std::fprintf(out, "-s %d\n", s.letterSize);
   if (s.lineGap != AUTO) std::fprintf(out, "-h %d\n", s.lineGap);
   if (s.columnGap != AUTO) std::fprintf(out, "-w %d\n", s.columnGap);

@@ -13,9 +13,9 @@ inline constexpr int kStyleTextMax = 120;
 // Errors while writing are ignored.
 int saveStyle(const char* path);
 
-// Replaces the settings by the defaults plus the style in path. The kanji
-// code is kept when the style names none. Errors are reported through the
-// option reader's error exit.
+// Replaces the settings by the defaults plus the style in path: a style
+// that names no input code decides each file's code itself. Errors are
+// reported through the option reader's error exit.
 void loadStyle(const char* path);
 
 // Writes text for a quoted option word: a backslash is doubled (also the

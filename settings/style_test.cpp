@@ -48,10 +48,12 @@ TEST_F(StyleTest, LinesOfEachForm) {
       {"-4 -X f -X d", "-4\n-X f\n-X d\n"},
       {"-A H5", ""},  // a header margin without a header is not kept
       {"-A H5 -H x", "-A H5\n-H \"x\"\n"},
-      {"-J jis", ""},
+      {"-J auto", ""},  // the default: each file's code decided
+      {"-J cp932", "-J sjis\n"},
+      {"-J jis", "-J jis\n"},
       {"-J euc", "-J euc\n"},
       {"-J utf-8", "-J utf8\n"},
-      {"-J auto", "-J auto\n"},
+      {"-J UTF16", "-J utf16\n"},
       {"-C \\\\", "-C \\\\\n"},
       {"-C ;", "-C ;\n"},
       {"-S 3", "-S 3\n"},
@@ -59,7 +61,7 @@ TEST_F(StyleTest, LinesOfEachForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
-    resetAllState();  // the kanji code outlives a parse
+    resetAllState();
     parseLine(c.options);
     EXPECT_EQ(c.expected, saved());
   }
@@ -116,7 +118,7 @@ TEST_F(StyleTest, EveryPrefixReadsBack) {
   }
 }
 
-TEST_F(StyleTest, LoadingStartsFromTheDefaultsAndKeepsTheKanjiCode) {
+TEST_F(StyleTest, LoadingStartsFromTheDefaults) {
   writeFile(path, ";euc style\n-J euc\n-s 30\n");
   const std::string other = writeFile(dir + "/other.ZRS", "-A H5\n-A F6\n-K\n");
   settings.copies = 3;
@@ -125,7 +127,7 @@ TEST_F(StyleTest, LoadingStartsFromTheDefaultsAndKeepsTheKanjiCode) {
   EXPECT_EQ(1, settings.copies) << "copies are not part of a style";
   EXPECT_STREQ("euc style", settings.styleComment.get());
   loadStyle(other.c_str());
-  EXPECT_EQ(InputCode::euc, settings.kanjiCode) << "a style without a code line keeps the code";
+  EXPECT_EQ(InputCode::automatic, settings.kanjiCode) << "a style without a code line decides the code itself";
   EXPECT_EQ(AUTO, settings.letterSize);
   EXPECT_EQ(10, settings.headerMarginMm) << "a header margin without a header is dropped";
   EXPECT_EQ(10, settings.footerMarginMm);

@@ -67,6 +67,16 @@ std::string clientPath(const std::string& name) {
   return name;
 }
 
+// The jobfile backend: with no arguments CUPS asks which devices it finds
+// (none); a job comes on standard input, or as the file of argument 6, and
+// is kept as <directory of the URI>/<job id>, whole once it is there.
+constexpr const char kJobFileBackend[] =
+    "#!/bin/sh\n"
+    "[ $# -eq 0 ] && exit 0\n"
+    "dir=${DEVICE_URI#jobfile://}\n"
+    "[ $# -ge 6 ] && exec < \"$6\"\n"
+    "cat > \"$dir/$1.part\" && mv \"$dir/$1.part\" \"$dir/$1\"\n";
+
 // Links every program of the stock directory into ours.
 void linkStockPrograms(const fs::path& stock, const fs::path& ours) {
   std::error_code error;
@@ -86,7 +96,7 @@ std::string PrivateCupsServer::unavailableBecause() {
   return "";
 }
 
-bool PrivateCupsServer::start(const std::string& filter) {
+bool PrivateCupsServer::start(const std::string& filter, const char* logLevel) {
   char pattern[] = "/tmp/zera-cups-XXXXXX";
   if (mkdtemp(pattern) == nullptr) {
     failure_ = std::string("mkdtemp: ") + std::strerror(errno);
@@ -111,10 +121,17 @@ bool PrivateCupsServer::start(const std::string& filter) {
   }
   // CUPS runs no filter that others may change.
   fs::permissions(ourFilter, fs::perms(0755), error);
+  // A backend that others may read runs as the lp user, who writes the jobs.
+  const fs::path backend = serverBin / "backend" / "jobfile";
+  writeFile(backend.string(), kJobFileBackend);
+  fs::permissions(backend, fs::perms(0755), error);
+  fs::create_directories(dir_ + "/jobs");
+  fs::permissions(dir_ + "/jobs", fs::perms(0777), error);
 
   const int port = freePort();
   writeFile(dir_ + "/conf/cupsd.conf",
-            "LogLevel debug\n"
+            "LogLevel " + std::string(logLevel) + "\n"
+            "MaxLogSize 0\n"
             "Listen 127.0.0.1:" + std::to_string(port) + "\n"
             "Listen " + dir_ + "/cups.sock\n"
             "Browsing No\n"
@@ -211,17 +228,47 @@ ProgramRun PrivateCupsServer::addQueue(const std::string& name, const std::strin
 
 std::string PrivateCupsServer::deviceFile(const std::string& name) const { return dir_ + "/" + name + ".out"; }
 
-std::string PrivateCupsServer::waitForJob(int id) const {
+ProgramRun PrivateCupsServer::addJobFileQueue(const std::string& name, const std::string& ppdPath) const {
+  return client({"lpadmin", "-p", name, "-E", "-v", "jobfile://" + dir_ + "/jobs", "-P", ppdPath});
+}
+
+std::string PrivateCupsServer::jobFile(int id) const { return dir_ + "/jobs/" + std::to_string(id); }
+
+namespace {
+
+// How job id ended by the log, or "" while it has not.
+std::string outcomeInLog(const std::string& log, int id) {
   const std::string job = "[Job " + std::to_string(id) + "] ";
-  const auto deadline = std::chrono::steady_clock::now() + kJobDeadline;
+  if (log.find(job + "Job completed") != std::string::npos) return "completed";
+  if (log.find(job + "Job stopped") != std::string::npos || log.find(job + "Job aborted") != std::string::npos)
+    return "stopped";
+  return "";
+}
+
+}  // namespace
+
+std::string PrivateCupsServer::waitForJob(int id) const {
+  return waitForJobs({id}, std::chrono::duration_cast<std::chrono::seconds>(kJobDeadline))[0];
+}
+
+std::vector<std::string> PrivateCupsServer::waitForJobs(const std::vector<int>& ids,
+                                                        std::chrono::seconds deadline) const {
+  std::vector<std::string> outcomes(ids.size());
+  const auto end = std::chrono::steady_clock::now() + deadline;
   for (;;) {
     const std::string log = readFile(dir_ + "/log/error_log");
-    if (log.find(job + "Job completed") != std::string::npos) return "completed";
-    if (log.find(job + "Job stopped") != std::string::npos || log.find(job + "Job aborted") != std::string::npos)
-      return "stopped";
-    if (std::chrono::steady_clock::now() > deadline) return "timed out";
-    std::this_thread::sleep_for(kPollInterval);
+    bool pending = false;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (outcomes[i].empty()) outcomes[i] = outcomeInLog(log, ids[i]);
+      pending = pending || outcomes[i].empty();
+    }
+    if (!pending) return outcomes;
+    if (std::chrono::steady_clock::now() > end) break;
+    std::this_thread::sleep_for(ids.size() > 1 ? 10 * kPollInterval : kPollInterval);
   }
+  for (std::string& outcome : outcomes)
+    if (outcome.empty()) outcome = "timed out";
+  return outcomes;
 }
 
 std::string PrivateCupsServer::logTail() const {

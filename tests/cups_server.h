@@ -4,13 +4,16 @@
 // user the server runs filters as reaches it): cupsd.conf listening on
 // 127.0.0.1 and on a socket there, with no browsing, web interface or
 // authentication; cups-files.conf with every path under the directory and
-// file: devices allowed; a ServerBin holding a copy of our filter beside
-// links to the installed backends, filters and helpers. cupsd runs as a
+// file: devices allowed; a ServerBin holding a copy of our filter and a
+// backend of our own (jobfile: each job in a file of its own, named by its
+// job id) beside links to the installed backends, filters and helpers; the
+// log is never rotated. cupsd runs as a
 // child in the foreground, started from /, and is stopped by its pid.
 // Clients (lp, lpadmin) reach it through CUPS_SERVER and read no
 // configuration of this machine's user.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -27,9 +30,10 @@ class PrivateCupsServer {
   static std::string unavailableBecause();
 
   // Sets the server up with filter (a built program) in its ServerBin and
-  // starts it. Returns false, with failure() telling why, when it does not
-  // answer on its socket in time.
-  bool start(const std::string& filter);
+  // starts it, logging at logLevel (cupsd.conf's LogLevel). Returns false,
+  // with failure() telling why, when it does not answer on its socket in
+  // time.
+  bool start(const std::string& filter, const char* logLevel = "debug");
   const std::string& failure() const { return failure_; }
 
   // The environment a client needs to reach this server, "NAME=value" each.
@@ -45,10 +49,19 @@ class PrivateCupsServer {
   // The device file of queue name.
   std::string deviceFile(const std::string& name) const;
 
+  // Adds a queue like addQueue whose device keeps every job in a file of
+  // its own, jobFile(id).
+  ProgramRun addJobFileQueue(const std::string& name, const std::string& ppdPath) const;
+  std::string jobFile(int id) const;
+
   // Waits until the server logs the end of job id: returns "completed", or
   // "stopped" (a filter failed), or "timed out" after a deadline that no
   // job of a test comes near, so that a lost job fails instead of hanging.
   std::string waitForJob(int id) const;
+
+  // Waits until every job of ids has ended, or deadline has passed; the
+  // outcome of each, in order, as waitForJob tells it.
+  std::vector<std::string> waitForJobs(const std::vector<int>& ids, std::chrono::seconds deadline) const;
 
   // The last lines of the server's log, for failure messages.
   std::string logTail() const;

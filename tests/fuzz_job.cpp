@@ -142,9 +142,9 @@ bool startFuzzJob(const FuzzJob& job) {
   return recordedErrors().empty();
 }
 
-bool runFuzzJob(const PrinterHandle& h, const char* path) {
+bool runFuzzJob(const PrinterHandle& h, const char* path, TextControls controls) {
   const bool memory = h.kind == PrinterKind::memory;
-  beginJob(h);
+  beginJob(h, controls);
   if (memory) fuzzCheck(h.memory->rfind(jobStart(), 0) == 0, "the job begins with the job start");
   const TextSettingsSeen before = textSettingsNow();
   if (printJobFile(path, "text", h) < 0) return false;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "lips/printer_channel.h"
 #include "tests/fuzz_target.h"
 
@@ -35,4 +36,4 @@ bool startFuzzJob(const FuzzJob& job);
 // with the job start and end with the job end (for a memory handle), that
 // the line buffer is empty after the pass, and that the pass put the text
 // settings back. False when the text could not be made ready.
-bool runFuzzJob(const PrinterHandle& h, const char* path);
+bool runFuzzJob(const PrinterHandle& h, const char* path, TextControls controls = TextControls::obey);

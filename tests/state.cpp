@@ -38,5 +38,5 @@ std::vector<int>& recordedErrors() {
 void recordErrorExits() {
   recordedErrors().clear();
   installErrorExit([](int code) { recordedErrors().push_back(code); });
-  installHelpHandler([] { recordedErrors().push_back(kHelpRequested); });
+  installHelpHandler([](HelpRequest) { recordedErrors().push_back(kHelpRequested); });
 }

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/lips_raster.h"
 #include "tests/notation.h"
 #include "tests/run_program.h"
+#include "tests/sample_pdf.h"
 
 namespace {
 
@@ -163,7 +165,7 @@ TEST(TextToLips, MessagesAndStatuses) {
       {"a directory for a text", filterArgs("1", "ZerafInputCode=SJIS", dir), {},
        "ERROR: texttolips: " + dir + ": Is a directory\n", 1, false},
       {"characters JIS lacks", {"lips", "1", "u", "memo\nERROR: gone", "1", "", outsideJis}, {},
-       "WARNING: texttolips: memo?ERROR: gone: 2 characters printed as \xE3\x80\x93 (not in JIS X 0208)\n", 0, true},
+       "WARNING: texttolips: memo?ERROR: gone: 2 characters printed as \xE3\x80\x93 (not in CP932)\n", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,6 +173,160 @@ TEST(TextToLips, MessagesAndStatuses) {
     EXPECT_EQ(c.err, run.err);
     EXPECT_EQ(c.status, run.status);
     EXPECT_EQ(c.printsAJob, run.out.rfind("\x1b%@", 0) == 0) << notationOf(run.out.substr(0, 40));
+  }
+}
+
+// A queue's text commands no printer: its control bytes and escape
+// sequences are left out, and the job is the one zeraf prints from the text
+// without them; a queue set to obey them prints what zeraf prints.
+TEST(TextToLips, TheTextsControlsAreLeftOut) {
+  const std::string dir = makeScratchDirectory();
+  struct Case {
+    const char* name;
+    const char* options;
+    std::string text;
+    const char* code;   // zeraf's -J
+    std::string plain;  // the text zeraf is given
+    const char* info;   // the INFO line, or ""
+  };
+  const std::string memo = readFile(fixture("sample_sjis.txt"));
+  const std::string jis = readFile(fixture("sample_jis.txt"));
+  const Case cases[] = {
+      {"a log with colours", "ZerafInputCode=SJIS", "\x1b[31mERROR\x1b[0m disk full\n\x1b[1;32mok\x1b[m\n", "sjis",
+       "ERROR disk full\nok\n", "INFO: texttolips: memo: 4 control codes left out (ZerafControls=Text)\n"},
+      {"a reset and a job end in the middle of a memo", "ZerafInputCode=SJIS",
+       memo + "\x1b" "c\x1bP0J\x1b\\" + memo, "sjis", memo + memo,
+       "INFO: texttolips: memo: 2 control codes left out (ZerafControls=Text)\n"},
+      {"a JIS text keeps its designations", "", jis + "\x07", "jis", jis,
+       "INFO: texttolips: memo: 1 control code left out (ZerafControls=Text)\n"},
+      {"a text without controls", "", memo, "sjis", memo, ""},
+      {"a trusted queue obeys them", "ZerafInputCode=SJIS ZerafControls=Obey", "a\x1b[31mb\n", "sjis",
+       "a\x1b[31mb\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun expected = runProgram(kZeraf, {"zeraf", "-J", c.code, writeFile(dir + "/plain.txt", c.plain)});
+    ASSERT_EQ(0, expected.status) << expected.err;
+    const ProgramRun run = runProgram(kFilter, filterArgs("1", c.options, writeFile(dir + "/text.txt", c.text)));
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(c.info, run.err);
+    EXPECT_EQ(notationOf(expected.out), notationOf(run.out));
+  }
+}
+
+// Whatever a text holds, the printer gets one whole job: the job start and
+// the job end that the filter sends, and no other.
+TEST(TextToLips, EmptyAndBinaryTextsAreWholeJobs) {
+  const std::string dir = makeScratchDirectory();
+  std::string binary;
+  for (int round = 0; round < 4; ++round)
+    for (int c = 0; c < 256; ++c) binary += static_cast<char>((c * 37 + round * 11) & 0xFF);
+  binary += "\x1b" "c\x1bP0J\x1b\\\x90" "0J\x9c\x1b%@";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"binary", binary},
+      {"binary as JIS", "\x1b$B" + binary},
+      {"binary as EUC", "\xb0\xa1" + binary},
+  };
+  auto count = [](const std::string& in, const std::string& what) {
+    int n = 0;
+    for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = runProgram(kFilter, filterArgs("1", "", writeFile(dir + "/text", c.text)));
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(0u, run.out.rfind("\x1b%@\x1bP", 0)) << notationOf(run.out.substr(0, 40));
+    EXPECT_EQ(run.out.size() - 11, run.out.rfind("\f\x1bP0J\x1b\\\x1b" "c\x1bH")) << "ends with the job end";
+    EXPECT_EQ(1, count(run.out, "\x1b%@"));
+    EXPECT_EQ(2, count(run.out, "\x1bP"));  // the job start and end
+    EXPECT_EQ(1, count(run.out, "\x1b" "c"));
+    for (unsigned char control = 0x80; control < 0xA0; ++control)
+      EXPECT_EQ(std::string::npos, run.out.find(static_cast<char>(control))) << int(control);
+  }
+}
+
+// A document that is neither text nor raw comes as PDF, and Ghostscript's
+// LIPS driver of the queue's level draws it as one whole job, a page for
+// each page of the PDF.
+TEST(TextToLips, PdfJobsAreDrawnByGhostscript) {
+  const std::string why = pdfPrintingUnavailableBecause();
+  if (!why.empty()) GTEST_SKIP() << why;
+  const std::string dir = makeScratchDirectory();
+  int pages = 0;
+  const std::string pdf = writeSamplePdf(dir, &pages);
+  ASSERT_EQ(3, pages);
+  struct Case {
+    const char* name;
+    const char* contentType;
+    const char* options;
+    bool fromStandardInput;
+    const char* jobStart;  // the driver's job start command
+  };
+  const Case cases[] = {
+      {"a PDF at LIPS III", "application/pdf", "", false, "\x90" "31;300;0J"},
+      {"pdftopdf's PDF at LIPS II+, from a pipe", "application/vnd.cups-pdf", "LIPSLevel=LIPS2", true,
+       "\x90" "21;240;0J"},
+      {"an image made PDF, at LIPS IV two-sided", "image/png", "LIPSLevel=LIPS4 sides=two-sided-long-edge", false,
+       "\x90" "41;600;0J"},
+      {"the fine mode", "application/postscript", "LIPSLevel=LIPS4 Resolution=1200dpi", true,
+       "\x90" "41;1200;0J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramOptions options;
+    options.environment = {std::string("CONTENT_TYPE=") + c.contentType, "PPD=" + sourcePath("cups/lips-text.ppd")};
+    if (c.fromStandardInput) options.input = readFile(pdf);
+    const ProgramRun run = runProgram(kFilter, filterArgs("1", c.options, c.fromStandardInput ? "" : pdf), options);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(pages, rasterJobPages(run.out));
+    EXPECT_EQ(3u, run.out.find(c.jobStart)) << notationOf(run.out.substr(0, 40));
+  }
+}
+
+// A PDF that Ghostscript cannot read stops the job with one ERROR line; the
+// printer gets nothing of it.
+TEST(TextToLips, ABrokenPdfIsAnError) {
+  const std::string why = pdfPrintingUnavailableBecause();
+  if (!why.empty()) GTEST_SKIP() << why;
+  const std::string dir = makeScratchDirectory();
+  int pages = 0;
+  const std::string whole = readFile(writeSamplePdf(dir, &pages));
+  struct Case {
+    const char* name;
+    std::string document;
+    const char* error;  // the start of the ERROR line
+  };
+  const Case cases[] = {
+      {"a PDF header and nothing else", "%PDF-1.4\nbroken\n",
+       "ERROR: texttolips: memo: Ghostscript cannot print this PDF ("},
+      {"the first half of a PDF", whole.substr(0, whole.size() / 2),
+       "ERROR: texttolips: memo: Ghostscript cannot print this PDF ("},
+      {"PostScript, which Ghostscript would run", "%!PS\n(/etc/passwd) (r) file\n",
+       "ERROR: texttolips: memo: not a PDF document"},
+      {"empty", "", "ERROR: texttolips: memo: empty document"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = runProgram(kFilter, filterArgs("1", "", writeFile(dir + "/doc", c.document)),
+                                      {.environment = {"CONTENT_TYPE=application/pdf"}});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("", run.out) << notationOf(run.out);
+    const size_t error = run.err.find("ERROR: ");
+    ASSERT_NE(std::string::npos, error) << run.err;
+    EXPECT_EQ(0u, run.err.compare(error, std::string(c.error).size(), c.error)) << run.err;
+    // Every line is one of CUPS' messages; Ghostscript's own are DEBUG lines.
+    for (size_t start = 0; start < run.err.size();) {
+      const size_t end = run.err.find('\n', start);
+      const std::string line = run.err.substr(start, end - start);
+      EXPECT_TRUE(line.rfind("DEBUG: texttolips: gs: ", 0) == 0 || line.rfind("ERROR: ", 0) == 0) << line;
+      start = end == std::string::npos ? run.err.size() : end + 1;
+    }
   }
 }
 

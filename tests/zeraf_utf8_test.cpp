@@ -81,7 +81,7 @@ TEST(ZerafUtf8, CharactersWithoutJisCodeAreSaidAtTheEnd) {
   const std::string plain = writeFile(dir + "/plain.txt", "\xE3\x81\x82\n");
   const ProgramRun run = runProgram(kZeraf, {"zeraf", "-Jutf8", faces, plain, faces});
   EXPECT_EQ(0, run.status);
-  const std::string said = "zeraf: " + faces + ": 2 characters printed as \xE3\x80\x93 (not in JIS X 0208)\n";
+  const std::string said = "zeraf: " + faces + ": 2 characters printed as \xE3\x80\x93 (not in CP932)\n";
   EXPECT_EQ(said + said, run.err);
   EXPECT_NE(std::string::npos, run.out.find(bytesOf({"LS2", "\".", "SI", " caf", "LS2", "\".", "SI"})))
       << notationOf(run.out);

@@ -5,15 +5,18 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/input_file.h"
+#include "engine/code_guess.h"
 #include "engine/jis.h"
 #include "platform/control_bytes.h"
 #include "platform/outside_command.h"
 #include "platform/sjis_text.h"
 #include "platform/text_stream.h"
+#include "platform/utf16.h"
 #include "platform/utf8.h"
+#include "settings/settings.h"
 #include "ui/console.h"
 #include "ui/display_text.h"
 #include "ui/menus.h"
@@ -27,6 +30,7 @@ constexpr char kPagerHints[] = "Y・Enter:はい  N・ESC・SPC:いいえ";
 constexpr char kUnshownCharacter[] = "?";
 
 constexpr std::uint8_t kUtf8ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+constexpr char32_t kByteOrderMark = 0xFEFF;
 
 // The rows of the page shown so far, for drawing it anew.
 std::vector<std::string> pageRows;
@@ -37,10 +41,15 @@ int pagerHintRow() { return screenCaps.screenLines - 2; }
 // the code becomes its Shift JIS bytes, one or two. What has no Shift JIS
 // form becomes '?'. In JIS, and in Shift JIS or EUC until their first 8-bit
 // byte (as printing reads them), the JIS escape sequences switch between
-// kanji, single bytes and half-width katakana and show nothing.
+// kanji, single bytes and half-width katakana and show nothing. A byte-order
+// mark at the start of UTF-8 or UTF-16 is dropped; UTF-16 is read as raw
+// bytes, its U+000D dropped and its U+001A the end of the text.
 class ScreenTextReader {
  public:
-  ScreenTextReader(TextInput& in, InputCode code) : in_(in), code_(code) {}
+  ScreenTextReader(TextInput& in, const CodeDecision& decision)
+      : in_(in), code_(decision.code), order_(decision.order) {
+    in_.setRawBytes(code_ == InputCode::utf16);
+  }
 
   // The next Shift JIS byte, or TextInput::kEndOfText.
   int getByte() {
@@ -102,6 +111,10 @@ class ScreenTextReader {
   }
 
   void fill() {
+    if (code_ == InputCode::utf16) {
+      fillUtf16();
+      return;
+    }
     for (;;) {
       const int c = in_.getByte();
       if (c == TextInput::kEndOfText) return;
@@ -164,6 +177,34 @@ class ScreenTextReader {
     }
   }
 
+  void fillUtf16() {
+    for (bool ended = false; !ended_;) {
+      const char32_t c = readUtf16Character(in_, order_, &ended);
+      if (ended || c == kCtrlZ) {
+        ended_ = true;
+        return;
+      }
+      const bool mark = std::exchange(first_, false) && c == kByteOrderMark;
+      if (mark || c == kReturn) continue;
+      putCodePoint(c);
+      return;
+    }
+  }
+
+  void putCodePoint(char32_t c) {
+    if (c < 0x80) {
+      putByte(static_cast<std::uint8_t>(c));
+      return;
+    }
+    std::uint8_t sjis[2];
+    const int n = c == kInvalidUtf8 ? 0 : sjisFromCodePoint(c, sjis);
+    if (n > 0) {
+      put(sjis, n);
+    } else {
+      putUnshown();
+    }
+  }
+
   void fillUtf8(int c) {
     if (first_) {
       first_ = false;
@@ -178,22 +219,13 @@ class ScreenTextReader {
         in_.pushBack(b1);
       }
     }
-    if (c < 0x80) {
-      putByte(static_cast<std::uint8_t>(c));
-      return;
-    }
-    const char32_t codePoint = readUtf8Sequence(c, in_);
-    std::uint8_t sjis[2];
-    const int n = codePoint == kInvalidUtf8 ? 0 : sjisFromCodePoint(codePoint, sjis);
-    if (n > 0) {
-      put(sjis, n);
-    } else {
-      putUnshown();
-    }
+    putCodePoint(c < 0x80 ? static_cast<char32_t>(c) : readUtf8Sequence(c, in_));
   }
 
   TextInput& in_;
   InputCode code_;
+  ByteOrder order_;
+  bool ended_ = false;  // UTF-16: the text ended at U+001A
   JisMode jis_ = JisMode::single;
   bool shiftedOut_ = false;
   bool eightBitSeen_ = false;
@@ -262,7 +294,7 @@ bool viewFile(const char* name) {
     showFileError(-1, name);
     return false;
   }
-  ScreenTextReader text(*in, decideKanjiCode(*in));
+  ScreenTextReader text(*in, decideTextCode(*in, settings.kanjiCode));
   pageRows.clear();
   drawKeyHints(pagerHintRow(), kPagerHints);
   std::string row;

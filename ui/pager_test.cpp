@@ -94,6 +94,8 @@ TEST_F(PagerTest, ReadsEachCodeAsPrintingDoes) {
       {"JIS katakana by shift", InputCode::jis, "a\x0E\x36\x0F" "b\n", "aｶb"},
       {"UTF-8 read as Shift JIS when so set", InputCode::shiftJis, "\xE6\x97\xA5\n", "譌･"},
       {"a character with no Shift JIS form", InputCode::utf8, "a\xF0\x9F\x98\x80" "b\n", "a?b"},
+      {"UTF-16 with its mark, decided", InputCode::automatic,
+       std::string("\xFF\xFE\xE5\x65\x2C\x67\x0D\x00\x0A\x00x\x00\x1A\x00y\x00", 16), "日本|x"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -225,9 +225,11 @@ KeyCode editPrintField(const Form& form, int index) {
   }
 }
 
-PrintOutput openOutput(const char* name, bool append) {
+// A file, or with device the printer device LPT1..LPT9 as zeraf -N opens it.
+PrintOutput openOutput(const char* name, bool append, bool device = false) {
   auto stream = std::make_unique<TextOutput>();
-  if (stream->open(dropDrivePrefix(name), append) != 0) {
+  const int opened = device ? stream->openPrinterDevice(name) : stream->open(dropDrivePrefix(name), append);
+  if (opened != 0) {
     showError(-1, name);
     PrintOutput failed;
     failed.failed = true;
@@ -424,6 +426,6 @@ PrintOutput runPrintScreen() {
   }
   if (!askYesNo(sjisLiteral(kPrintQuestion))) return {};
   if (st.outputDestination == kOutputToFile) return openOutput(st.outputFileName, st.appendOutput != 0);
-  if (st.printerChoice != 0) return openOutput(st.outputPrinterName, false);
+  if (st.printerChoice != 0) return openOutput(st.outputPrinterName, false, true);
   return {PrintOutput::Kind::localPrinter};
 }

@@ -385,9 +385,9 @@ TEST_F(SettingsScreensTest, InputCodeOffersUtf8AndAutomatic) {
   runOptionsScreen();
   EXPECT_EQ("  漢字コード    : SJIS EUC JIS UTF 自動 ASCIIコード   :       Roman\n", seen[seen.size() - 2])
       << "every label, a blank before the caption beside them";
-  EXPECT_EQ(std::make_pair(39, 19), cursors.back()) << "the cursor on that blank, not on the caption";
-  EXPECT_EQ(InputCode::automatic, settings.kanjiCode) << "left of SJIS wraps round to the last choice";
-  EXPECT_EQ("  漢字コード    :                  自動 ASCIIコード   :       Roman", row(19));
+  EXPECT_EQ(std::make_pair(39, 19), cursors[cursors.size() - 2]) << "on the blank after 自動, not on the caption";
+  EXPECT_EQ(InputCode::utf8, settings.kanjiCode) << "the field starts at 自動, and left of it is UTF";
+  EXPECT_EQ("  漢字コード    :              UTF      ASCIIコード   :       Roman", row(19));
 }
 
 // ---- Print screen ----

@@ -1,16 +1,19 @@
-// Fuzz target: arbitrary bytes as a UTF-8 text, through the UTF-8 layer and
-// the code decision.
+// Fuzz target: arbitrary bytes as a UTF-8 or UTF-16 text, through the
+// Unicode layer and the code decision.
 //
 // - The layer, read from a file a byte at a time, with bytes given back and
 //   taken several at once as the decoder and the plain run do, yields what
 //   the whole-text conversion gives for the text as the stream reads it
 //   (carriage returns dropped, the end at Ctrl-Z, a byte-order mark dropped),
-//   and counts the same replaced characters. Its output pairs every Shift JIS
-//   lead byte with a trail byte.
+//   and counts the same replaced characters. A text that begins with a
+//   UTF-16 byte-order mark is read as UTF-16 in its order and compared with
+//   a decoding of its units written out here. The output pairs every Shift
+//   JIS lead byte with a trail byte.
 // - isValidUtf8 agrees with the definition of UTF-8 (no overlong forms, no
 //   surrogates, nothing above U+10FFFF).
 // - The decision names one of the four codes, and Shift JIS for a text of
-//   ASCII alone.
+//   ASCII alone; on the file, a UTF-16 mark decides UTF-16 in its order, and
+//   nothing else does.
 //
 // Input: a seed for where bytes are given back, then the text.
 #include <algorithm>
@@ -18,7 +21,7 @@
 #include <vector>
 
 #include "engine/code_guess.h"
-#include "engine/utf8_input.h"
+#include "engine/unicode_input.h"
 #include "platform/sjis_text.h"
 #include "settings/settings.h"
 #include "tests/fuzz_target.h"
@@ -29,8 +32,53 @@ namespace {
 constexpr int kMostGivenBack = 5;  // as many as the decoder gives back at once
 
 const std::string& textPath() {
-  static const std::string path = makeScratchDirectory() + "/utf8.txt";
+  static const std::string path = makeScratchDirectory() + "/unicode.txt";
   return path;
+}
+
+// A UTF-16 text as the layer reads it, decoded unit by unit: a pair of
+// surrogates is one character, any other surrogate and a byte left over the
+// geta mark; U+000D dropped, U+001A the end, U+FEFF first dropped.
+std::string utf16AsTheLayerReadsIt(const std::string& text, bool bigEndian, long* replaced) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  auto unit = [&](size_t at) -> char32_t {
+    return bigEndian ? (s[at] << 8 | s[at + 1]) : (s[at + 1] << 8 | s[at]);
+  };
+  std::string out;
+  auto put = [&](char32_t c) {
+    const std::uint16_t code = c == kInvalidUtf8 ? 0 : c < 0x80 ? static_cast<std::uint16_t>(c) : jisSjisOf(c);
+    if (code == 0 && c != 0) {
+      ++*replaced;
+      out += "\x81\xAC";
+      return;
+    }
+    if (code > 0xFF) out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+  };
+  bool first = true;
+  size_t i = 0;
+  for (; i + 1 < n; i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xDC00 && c <= 0xDFFF) {
+      c = kInvalidUtf8;
+    } else if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 3 < n && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+        i += 2;
+      } else {
+        c = kInvalidUtf8;
+      }
+    }
+    if (c == '\r') continue;
+    if (c == 0x1A) return out;
+    const bool atStart = first;
+    first = false;
+    if (atStart && c == 0xFEFF) continue;
+    put(c);
+  }
+  if (i < n) put(kInvalidUtf8);
+  return out;
 }
 
 // UTF-8 as its definition has it, written out byte range by byte range.
@@ -89,6 +137,9 @@ bool pairsEveryLeadByte(const std::string& sjis) {
   return true;
 }
 
+// The layer under test, on its own.
+UnicodeInput layer;
+
 // Reads the whole layer, giving bytes back and taking runs where the pieces
 // say. Only bytes that getByte returned are given back, at most five at a
 // time, as the decoder does.
@@ -102,7 +153,7 @@ std::string readThroughTheLayer(uint32_t seed) {
     if (choice == 1 && givable > 0 && pending < kMostGivenBack) {
       const size_t n = std::min(pieces.next(kMostGivenBack - pending), givable);
       for (size_t k = 0; k < n; ++k) {
-        utf8Input.pushBack(static_cast<unsigned char>(taken.back()));
+        layer.pushBack(static_cast<unsigned char>(taken.back()));
         taken.pop_back();
       }
       givable -= n;
@@ -111,17 +162,17 @@ std::string readThroughTheLayer(uint32_t seed) {
     }
     if (choice == 2) {
       const unsigned char* bytes = nullptr;
-      const size_t available = utf8Input.buffered(&bytes);
+      const size_t available = layer.buffered(&bytes);
       if (!fuzzCheck(available == 0 || pending == 0, "nothing is buffered while bytes are given back")) break;
       if (available > 0) {
         const size_t n = pieces.next(available);
         taken.append(reinterpret_cast<const char*>(bytes), n);
-        utf8Input.skip(n);
+        layer.skip(n);
         givable = 0;
         continue;
       }
     }
-    const int b = utf8Input.getByte();
+    const int b = layer.getByte();
     if (b == TextInput::kEndOfText) break;
     taken += static_cast<char>(b);
     ++givable;
@@ -130,7 +181,7 @@ std::string readThroughTheLayer(uint32_t seed) {
   return taken;
 }
 
-void fuzzUtf8Input(const uint8_t* data, size_t size) {
+void fuzzUnicodeInput(const uint8_t* data, size_t size) {
   FuzzBytes in(data, size);
   const uint32_t seed = in.byte();
   const std::string text = in.rest();
@@ -149,19 +200,28 @@ void fuzzUtf8Input(const uint8_t* data, size_t size) {
     ascii = ascii && static_cast<unsigned char>(text[i]) < 0x80 && text[i] != '\x1b';
   if (ascii) fuzzCheck(guessKanjiCode(bytes, text.size(), true) == InputCode::shiftJis, "ASCII alone is Shift JIS");
 
+  ByteOrder order = ByteOrder::bigEndian;
+  const bool utf16 = hasUtf16ByteOrderMark(bytes, text.size(), &order);
   long replaced = 0;
-  const std::string expected = sjisFromUtf8(asTheLayerReadsIt(text), SjisTarget::printer, &replaced);
+  const std::string expected = utf16 ? utf16AsTheLayerReadsIt(text, order == ByteOrder::bigEndian, &replaced)
+                                     : sjisFromUtf8(asTheLayerReadsIt(text), SjisTarget::printer, &replaced);
   fuzzCheck(pairsEveryLeadByte(expected), "every lead byte has its trail byte");
 
   writeFile(textPath(), text);
   TextInput stream;
   if (!fuzzCheck(stream.open(textPath().c_str()) == 0, "the text opens")) return;
-  utf8Input.restart(stream);
+  const CodeDecision decision = decideTextCode(stream, InputCode::automatic);
+  if (utf16)
+    fuzzCheck(decision.code == InputCode::utf16 && decision.order == order, "a UTF-16 mark decides UTF-16");
+  else
+    fuzzCheck(decision.code != InputCode::utf16 && (!ascii || decision.code == InputCode::shiftJis),
+              "no UTF-16 without its mark; ASCII alone is Shift JIS");
+  layer.restart(stream, utf16 ? InputCode::utf16 : InputCode::utf8, order);
   fuzzCheck(readThroughTheLayer(seed) == expected, "the layer yields the whole text's conversion");
-  fuzzCheck(utf8Input.replacedCount() == replaced, "the layer counts the replaced characters");
-  utf8Input = {};
+  fuzzCheck(layer.replacedCount() == replaced, "the layer counts the replaced characters");
+  layer = {};
 }
 
 }  // namespace
 
-ZERA_FUZZ_TARGET("utf8_input", fuzzUtf8Input)
+ZERA_FUZZ_TARGET("unicode_input", fuzzUnicodeInput)

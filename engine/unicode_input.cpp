@@ -1,16 +1,24 @@
-#include "engine/utf8_input.h"
+#include "engine/unicode_input.h"
 
 #include "engine/jis.h"
+#include "platform/control_bytes.h"
 #include "settings/settings.h"
 
-Utf8Input utf8Input;
 
-void Utf8Input::restart(TextInput& source) {
-  table_ = jisSjisTable();
+namespace {
+
+constexpr char32_t kByteOrderMark = 0xFEFF;
+
+}  // namespace
+
+void UnicodeInput::restart(TextInput& source, InputCode code, ByteOrder order) {
+  *this = {};
   source_ = &source;
-  replaced_ = 0;
-  pushedCount_ = 0;
-  position_ = length_ = 0;
+  utf16_ = code == InputCode::utf16;
+  order_ = order;
+  source.setRawBytes(utf16_);
+  atStart_ = true;
+  if (utf16_) return;  // the mark is dropped as the first character is read
   const int first = source.getByte();
   if (first != 0xEF) {
     source.pushBack(first);
@@ -24,7 +32,7 @@ void Utf8Input::restart(TextInput& source) {
   source.pushBack(first);
 }
 
-void Utf8Input::put(std::uint16_t code) {
+void UnicodeInput::put(std::uint16_t code) {
   if (code == 0) {
     code = kGetaSjis;
     ++replaced_;
@@ -33,7 +41,8 @@ void Utf8Input::put(std::uint16_t code) {
   converted_[length_++] = static_cast<unsigned char>(code & 0xFF);
 }
 
-bool Utf8Input::refill() {
+bool UnicodeInput::refill() {
+  if (utf16_) return refillUtf16();
   position_ = length_ = 0;
   const int b = source_->getByte();
   if (b == TextInput::kEndOfText) return false;
@@ -42,6 +51,29 @@ bool Utf8Input::refill() {
   else
     put(readUtf8Character(b, *source_));
   return true;
+}
+
+bool UnicodeInput::refillUtf16() {
+  position_ = length_ = 0;
+  for (;;) {
+    if (ended_) return false;
+    bool ended;
+    const char32_t c = readUtf16Character(*source_, order_, &ended);
+    if (ended) return false;
+    if (c == kReturn) continue;  // as a text-mode stream drops it
+    if (c == kCtrlZ) {
+      ended_ = true;
+      return false;
+    }
+    const bool first = atStart_;
+    atStart_ = false;
+    if (c == kByteOrderMark && first) continue;
+    if (c < 0x80)
+      converted_[length_++] = static_cast<unsigned char>(c);
+    else
+      put(c == kInvalidUtf8 ? 0 : jisSjisOf(c));
+    return true;
+  }
 }
 
 const std::uint16_t* jisTable() {

@@ -1,11 +1,16 @@
-// UTF-8 text, read as the Shift JIS text the decoder understands.
+// UTF-8 and UTF-16 text, read as the Shift JIS text the decoder understands.
 //
-// The layer stands between the input file and the decoder: each UTF-8
-// character becomes its Shift JIS bytes (a JIS X 0208 character two, ASCII
-// and half-width katakana one), so that decoding, kinsoku, keisen joining,
-// markup and headers work on it unchanged. A character JIS has no code for,
-// and every invalid or cut-off sequence, becomes the geta mark 〓 and is
-// counted. A byte-order mark at the start of the text is dropped.
+// The layer stands between the input file and the decoder: each character
+// becomes the Shift JIS bytes the printer knows it by (jisSjisOf: a double-
+// byte character two, ASCII and half-width katakana one), so that decoding,
+// kinsoku, keisen joining, markup and headers work on it unchanged. A
+// character the printer has no code for, and every invalid or cut-off
+// sequence, becomes the geta mark 〓 and is counted. A byte-order mark at the
+// start of the text is dropped.
+//
+// UTF-8 comes from the input file in text mode (carriage returns dropped,
+// the end at Ctrl-Z). UTF-16 comes as raw bytes, since its units hold such
+// bytes; the layer drops the character U+000D and ends the text at U+001A.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +18,14 @@
 #include <string_view>
 
 #include "platform/sjis_text.h"
-#include "platform/utf8.h"
 #include "platform/text_stream.h"
+#include "platform/utf16.h"
+#include "platform/utf8.h"
+#include "settings/settings.h"
 
 // The Shift JIS code of the UTF-8 sequence whose first byte is lead (see
-// readUtf8Sequence); 0 for an invalid sequence and for a character that JIS
-// has no code for.
+// readUtf8Sequence); 0 for an invalid sequence and for a character that the
+// printer has no code for.
 template <class Source>
 std::uint16_t readUtf8Character(int lead, Source& source) {
   const char32_t c = readUtf8Sequence(lead, source);
@@ -28,13 +35,14 @@ std::uint16_t readUtf8Character(int lead, Source& source) {
 // The input file's text through the layer, a character at a time, with its
 // own push-back of the converted bytes (the decoder gives back what it read
 // ahead). The plain run of the placement stage converts the common
-// characters itself, straight from the input file's buffer, whenever the
-// layer holds nothing (drained()).
-class Utf8Input {
+// characters of UTF-8 itself, straight from the input file's buffer,
+// whenever the layer holds nothing (drained()).
+class UnicodeInput {
  public:
-  // Starts a text: source is at its first byte. Drops a byte-order mark and
+  // Starts a text in code (utf8, or utf16 in order): source is at its first
+  // byte, and for UTF-16 set to raw bytes. Drops a byte-order mark and
   // clears the count.
-  void restart(TextInput& source);
+  void restart(TextInput& source, InputCode code, ByteOrder order = ByteOrder::bigEndian);
 
   // The next Shift JIS byte (0..255), or TextInput::kEndOfText.
   int getByte() {
@@ -57,9 +65,11 @@ class Utf8Input {
     return length_ - position_;
   }
   void skip(size_t n) { position_ += n; }
-  // True when nothing converted or given back waits: the text goes on at
-  // the input file's own position.
+  // True when nothing converted or given back waits: a UTF-8 text goes on
+  // at the input file's own position.
   bool drained() const { return pushedCount_ == 0 && position_ == length_; }
+  // True for UTF-8, whose bytes the plain run may take from the input file.
+  bool readsUtf8() const { return !utf16_; }
 
   // Characters of the text so far that became the geta mark.
   long replacedCount() const { return replaced_; }
@@ -69,10 +79,14 @@ class Utf8Input {
 
   // Converts the next character of the text. Returns false at its end.
   bool refill();
+  bool refillUtf16();
   void put(std::uint16_t code);
 
-  const std::uint16_t* table_ = nullptr;  // jisSjisTable()
   TextInput* source_ = nullptr;
+  bool utf16_ = false;
+  ByteOrder order_ = ByteOrder::bigEndian;
+  bool ended_ = false;    // a UTF-16 Ctrl-Z was read
+  bool atStart_ = false;  // no UTF-16 character read yet
   long replaced_ = 0;
   int pushed_[kPushbackCapacity] = {};
   int pushedCount_ = 0;
@@ -81,7 +95,6 @@ class Utf8Input {
   unsigned char converted_[2] = {};  // one character in Shift JIS
 };
 
-extern Utf8Input utf8Input;
 
 // jisSjisTable() with JIS row and cell (row << 8 | cell) in place of each
 // double-byte Shift JIS code; single bytes as they are.
