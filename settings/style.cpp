@@ -1,7 +1,11 @@
 #include "settings/style.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "platform/sjis_text.h"
+#include "platform/utf8.h"
 #include "settings/argument_file.h"
 #include "settings/options.h"
 #include "settings/settings.h"
@@ -76,13 +80,30 @@ void writeColor(std::FILE* out, int32_t color) {
   std::fputc('\n', out);
 }
 
-// Cuts a text the style keeps to its longest length (the cut may fall inside
-// a double-byte character).
-void cutToStyleLength(OwnedText& text) {
-  if (text && std::strlen(text.get()) > kStyleTextMax) text.get()[kStyleTextMax] = '\0';
-}
-
 }  // namespace
+
+void cutToStyleLength(OwnedText& text) {
+  if (!text) return;
+  char* bytes = text.get();
+  const size_t length = std::strlen(bytes);
+  if (!isValidUtf8(bytes)) {
+    if (length > kStyleTextMax) bytes[kStyleTextMax] = '\0';
+    return;
+  }
+  size_t screenBytes = 0;
+  for (size_t i = 0; i < length;) {
+    int n;
+    const char32_t c = decodeUtf8(reinterpret_cast<const unsigned char*>(bytes + i), length - i, &n);
+    std::uint8_t sjis[2];
+    const int width = c < 0x80 ? 1 : std::max(1, sjisFromCodePoint(c, sjis));
+    if (screenBytes + width > kStyleTextMax) {
+      bytes[i] = '\0';
+      return;
+    }
+    screenBytes += width;
+    i += static_cast<size_t>(n);
+  }
+}
 
 void writeQuoted(std::FILE* out, const char* text) {
   for (const char* p = text; *p != '\0'; ++p) {

@@ -5,8 +5,17 @@
 
 #include <cstdio>
 
-// Longest header, footer and style name a style keeps, in bytes.
+#include "platform/strings.h"
+
+// Longest header, footer and style name a style keeps, in bytes as the
+// screens keep them (Shift JIS).
 inline constexpr int kStyleTextMax = 120;
+
+// Cuts a text the style keeps to its longest length. A UTF-8 text is cut
+// before the character whose Shift JIS form would pass kStyleTextMax bytes;
+// any other text at kStyleTextMax bytes (the cut may fall inside a
+// double-byte character).
+void cutToStyleLength(OwnedText& text);
 
 // Writes the current settings to path; a setting at its default is not
 // written. Returns 0, or -1 with errno set when the file cannot be created.

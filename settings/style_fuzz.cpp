@@ -6,8 +6,8 @@
 //
 // What a style holds: every setting its writer emits, a header margin only
 // with a header, a footer margin only with a footer, the width per step
-// only with more than one step, texts cut to kStyleTextMax bytes as the
-// loader cuts them. Not held: copies, printer, first page number, page
+// only with more than one step, texts cut to kStyleTextMax screen bytes
+// as the loader cuts them. Not held: copies, printer, first page number, page
 // range, info-only, and in-text state.
 #include <cstring>
 #include <string>
@@ -39,10 +39,6 @@ bool holdsUnstorableByte(const std::vector<std::string>& words) {
 }
 
 std::string textOf(const OwnedText& text) { return text ? "\"" + std::string(text.get()) + "\"" : "none"; }
-
-void cutToStyleLength(OwnedText& text) {
-  if (text && std::strlen(text.get()) > kStyleTextMax) text.get()[kStyleTextMax] = '\0';
-}
 
 using Held = std::vector<std::pair<const char*, std::string>>;
 

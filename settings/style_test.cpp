@@ -143,6 +143,17 @@ TEST_F(StyleTest, LongTextsAreCutTo120Bytes) {
   EXPECT_EQ(std::string(120, 'n'), settings.styleComment.get());
 }
 
+// A UTF-8 text is cut where its screen form (two bytes a kanji) would pass
+// 120 bytes, never inside a character.
+TEST_F(StyleTest, LongUtf8TextsAreCutAtACharacter) {
+  std::string kanji;
+  for (int i = 0; i < 70; ++i) kanji += "漢";
+  writeFile(path, "-H a" + kanji + "\n-F " + kanji.substr(0, 3 * 60) + "\n");
+  loadStyle(path.c_str());
+  EXPECT_EQ("a" + kanji.substr(0, 3 * 59), settings.headerFormat.get()) << "1 + 59 x 2 bytes on the screen";
+  EXPECT_EQ(kanji.substr(0, 3 * 60), settings.footerFormat.get()) << "60 kanji fill 120 bytes exactly";
+}
+
 TEST_F(StyleTest, AFileThatCannotBeCreatedChangesNothing) {
   EXPECT_EQ(-1, saveStyle((dir + "/missing/x.ZRS").c_str()));
   EXPECT_EQ(ENOENT, errno);

@@ -238,10 +238,11 @@ TEST(ZeraTerminal, PrintsToAFileWhatZerafPrintsWithTheRegisteredStyle) {
   quitFromTheMainMenu(pane);
 
   // The style holds what the screens set, so that the comparison below
-  // compares the settings and not two sets of defaults.
+  // compares the settings and not two sets of defaults; the header in
+  // UTF-8, as a command line has it.
   const std::string style = readFile(data + "/mystyle.ZRS");
   EXPECT_NE(std::string::npos, style.find("-S 2\n")) << style;
-  EXPECT_NE(std::string::npos, style.find("-H \"\x8C\xA9\x8F\x6F\x82\xB5 %f %p/%P\"\n")) << style;
+  EXPECT_NE(std::string::npos, style.find("-H \"見出し %f %p/%P\"\n")) << style;
 
   const ProgramRun zeraf =
       runProgram(builtProgram("zeraf"), {"zeraf", "-@", "mystyle.ZRS", "memo.txt"}, {.directory = data});

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "settings/settings.h"
+#include "ui/display_text.h"
 
 OwnedText targetFile;
 OwnedText styleFile;
@@ -14,14 +15,17 @@ namespace {
 
 void fill(char* buffer, const OwnedText& text) {
   buffer[0] = '\0';
-  if (text) {
-    std::strncpy(buffer, text.get(), kTextBufferSize - 1);
-    buffer[kTextBufferSize - 1] = '\0';
-  }
+  if (!text) return;
+  const std::string shown = screenFormOfSetting(text.get());
+  const std::string_view fitting = fitColumns(shown, kTextBufferSize - 1);
+  fitting.copy(buffer, fitting.size());
+  buffer[fitting.size()] = '\0';
 }
 
 void follow(OwnedText& text, const char* buffer) {
-  if (text && std::strcmp(text.get(), buffer) != 0) text.reset(duplicateString(buffer));
+  if (!text) return;
+  const std::string kept = settingText(buffer);
+  if (kept != text.get()) text.reset(duplicateString(kept.c_str()));
 }
 
 }  // namespace

@@ -8,10 +8,11 @@ extern OwnedText targetFile;
 extern OwnedText styleFile;
 
 // The header text, footer text and style name as the screens edit them: at
-// most 120 bytes and a NUL each. A buffer keeps its text while its setting is
-// off, so that switching the header back on brings the text back. Whenever
-// settings.headerFormat (footerFormat, styleComment) is set, it holds a copy
-// of its buffer's text.
+// most 120 bytes and a NUL each, in Shift JIS as the screen keeps them. A
+// buffer keeps its text while its setting is off, so that switching the
+// header back on brings the text back. Whenever settings.headerFormat
+// (footerFormat, styleComment) is set, it holds its buffer's text as the
+// settings keep texts (settingText: UTF-8).
 inline constexpr int kTextBufferSize = 121;
 extern char headerBuffer[kTextBufferSize];
 extern char footerBuffer[kTextBufferSize];

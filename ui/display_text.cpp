@@ -59,6 +59,16 @@ std::string screenFileName(std::string_view name, int maxColumns) {
 
 std::string fileSystemName(std::string_view typed) { return utf8FromSjis(typed); }
 
+std::string settingText(std::string_view sjis) {
+  for (const char c : sjis)
+    if (static_cast<unsigned char>(c) >= 0x80) return utf8FromSjis(sjis);
+  return std::string(sjis);
+}
+
+std::string screenFormOfSetting(std::string_view text) {
+  return isValidUtf8(text) ? sjisFromUtf8(text) : std::string(text);
+}
+
 bool showFileError(int errorNumber, std::string_view fileName) {
   if (errorNumber < 0) errorNumber = errno;
   // The box is "  name: text[Y/N]" on the bottom row.

@@ -35,6 +35,15 @@ std::string screenText(std::string_view sjis, int maxColumns);
 // bytes of a double-byte character.
 std::string_view fitColumns(std::string_view sjis, int maxColumns);
 
+// A header, footer or style name as the settings keep it, from its screen
+// form: UTF-8, as command lines and style files have it, so that it prints
+// the same over a text in any code. A text of ASCII alone stays as it is.
+std::string settingText(std::string_view sjis);
+
+// The screen form of such a setting: valid UTF-8 is converted to Shift JIS;
+// anything else (a style written in Shift JIS) is taken as it is.
+std::string screenFormOfSetting(std::string_view text);
+
 // A name typed on the screen (Shift JIS) in the form the file system uses.
 std::string fileSystemName(std::string_view typed);
 

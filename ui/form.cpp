@@ -180,7 +180,7 @@ void storeChoiceValue(const FieldValue& value, std::int16_t chosen) {
   if (chosen == 0) {
     setting.reset();
   } else if (!setting) {
-    setting.reset(duplicateString(value.textSwitch->buffer));
+    setting.reset(duplicateString(settingText(value.textSwitch->buffer).c_str()));
   }
 }
 
