@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -299,7 +300,8 @@ int power(int radix, int digits) {
 
 void formatNumber(char (&text)[16], int value, int digits, int radix) {
   if (radix == 16) {
-    std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value) & 0xFFFFu);
+    // At most four hexadecimal digits: the value is 16 bits.
+    std::snprintf(text, sizeof text, "%0*X", std::clamp(digits, 0, 4), static_cast<unsigned>(value) & 0xFFFFu);
   } else {
     std::snprintf(text, sizeof text, "%d", value);
   }
