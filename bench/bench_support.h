@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,37 @@ inline Measure runPipeline(const std::vector<std::vector<std::string>>& commands
   }
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return m;
+}
+
+// What every benchmark takes on its command line:
+//   --mb N          the size of the generated text in MB
+//   --rounds N      how often each run is repeated (the best counts)
+//   --zeraf PATH    the zeraf to measure (default: the one built here)
+//   -- options...   options for zeraf
+struct BenchArgs {
+  size_t megabytes;
+  int rounds;
+  std::string zeraf;
+  std::vector<std::string> zerafOptions;
+};
+
+inline std::string inBuildTree(const char* relative);
+
+inline BenchArgs readBenchArgs(int argc, char** argv, size_t megabytes, int rounds) {
+  BenchArgs a{megabytes, rounds, inBuildTree("zeraf"), {}};
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--mb") && i + 1 < argc) {
+      a.megabytes = std::strtoul(argv[++i], nullptr, 10);
+    } else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) {
+      a.rounds = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--zeraf") && i + 1 < argc) {
+      a.zeraf = argv[++i];
+    } else if (!std::strcmp(argv[i], "--")) {
+      a.zerafOptions.assign(argv + i + 1, argv + argc);
+      break;
+    }
+  }
+  return a;
 }
 
 // The path of a program built beside the benchmarks: bench/ sits inside the

@@ -50,19 +50,11 @@ void report(const char* name, const Measure& m, double mb, int pages) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  size_t megabytes = 4;
-  int rounds = 3;
-  std::vector<std::string> zerafArgs = {inBuildTree("zeraf")};
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--mb") && i + 1 < argc) {
-      megabytes = std::strtoul(argv[++i], nullptr, 10);
-    } else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) {
-      rounds = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--")) {
-      zerafArgs.insert(zerafArgs.end(), argv + i + 1, argv + argc);
-      break;
-    }
-  }
+  const BenchArgs args = readBenchArgs(argc, argv, 4, 3);
+  const size_t megabytes = args.megabytes;
+  const int rounds = args.rounds;
+  std::vector<std::string> zerafArgs = {args.zeraf};
+  zerafArgs.insert(zerafArgs.end(), args.zerafOptions.begin(), args.zerafOptions.end());
 
   const std::string sjis = temporaryPath(".txt");
   const std::string utf8 = temporaryPath(".utf8.txt");

@@ -12,7 +12,7 @@
 //
 // Reports the best of several rounds.
 //
-//   term_first_page [--mb N] [--rounds N] [-- zeraf options]
+//   term_first_page [--mb N] [--rounds N] [--zeraf PATH] [-- zeraf options]
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,19 +118,10 @@ double pageFlip(const TermJob& job, int pageIndex, const Way& way, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  size_t megabytes = 4;
-  int rounds = 5;
-  std::vector<std::string> zerafOptions;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--mb") && i + 1 < argc) {
-      megabytes = std::strtoul(argv[++i], nullptr, 10);
-    } else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) {
-      rounds = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--")) {
-      zerafOptions.assign(argv + i + 1, argv + argc);
-      break;
-    }
-  }
+  const BenchArgs args = readBenchArgs(argc, argv, 4, 5);
+  const size_t megabytes = args.megabytes;
+  const int rounds = args.rounds;
+  const std::vector<std::string>& zerafOptions = args.zerafOptions;
 
   // A page of text and the long text, each as zeraf's job.
   const std::string shortText = temporaryPath(".txt");
@@ -148,7 +139,7 @@ int main(int argc, char** argv) {
   generateText(megabytes << 20, out);
   std::fclose(out);
   for (const auto& [text, job] : {std::pair{shortText, shortJob}, std::pair{longText, longJob}}) {
-    std::vector<std::string> zeraf = {inBuildTree("zeraf")};
+    std::vector<std::string> zeraf = {args.zeraf};
     zeraf.insert(zeraf.end(), zerafOptions.begin(), zerafOptions.end());
     zeraf.push_back(text);
     if (runPipeline({zeraf}, "/dev/null", job).status != 0) {

@@ -57,22 +57,11 @@ void compare(const std::string& zeraf, const std::vector<std::string>& options,
 }  // namespace
 
 int main(int argc, char** argv) {
-  size_t megabytes = 40;
-  int rounds = 3;
-  std::string zeraf = inBuildTree("zeraf");
-  std::vector<std::string> options;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--mb") && i + 1 < argc) {
-      megabytes = std::strtoul(argv[++i], nullptr, 10);
-    } else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) {
-      rounds = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--zeraf") && i + 1 < argc) {
-      zeraf = argv[++i];
-    } else if (!std::strcmp(argv[i], "--")) {
-      options.assign(argv + i + 1, argv + argc);
-      break;
-    }
-  }
+  const BenchArgs args = readBenchArgs(argc, argv, 40, 3);
+  const size_t megabytes = args.megabytes;
+  const int rounds = args.rounds;
+  const std::string& zeraf = args.zeraf;
+  const std::vector<std::string>& options = args.zerafOptions;
 
   const char* tmp = std::getenv("TMPDIR");
   std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/zeraf-bench-XXXXXX";
