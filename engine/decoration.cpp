@@ -6,6 +6,7 @@
 #include "engine/jis.h"
 #include "engine/line.h"
 #include "engine/placement.h"
+#include "engine/text_controls.h"
 #include "engine/reader.h"
 #include "lips/job_frame.h"
 #include "settings/geometry.h"
@@ -260,6 +261,8 @@ int composeHorizontalPair(int b, const PrinterHandle& h) {
   DecoderState& decoder = engine.pass.decoder;
   DecorationState& d = engine.pass.decoration;
   const bool doubleByte = decoder.byteState == ByteState::first;
+  // An 8-bit control byte that the job leaves out is no character of a pair.
+  if (!doubleByte && leaveOutSingleByteControl(b)) return kConsumed;
   if (reader.heldByte == 0) {
     // A double-byte character fills its cell already. (A NUL cannot be
     // held: a held byte of 0 is none.)

@@ -111,7 +111,7 @@ void placeComposedByte(int b, const PrinterHandle& h) {
   ReaderState& reader = engine.pass.reader;
   if (decoder.byteState == ByteState::single) {
     reader.heldByte = 0;
-    if (!leaveOutSingleByteControl(b)) placeByte(b, h);
+    placeByte(b, h);
     return;
   }
   if (decoder.byteState == ByteState::first) {
@@ -123,7 +123,7 @@ void placeComposedByte(int b, const PrinterHandle& h) {
     // An EUC half-width katakana: one single-byte character.
     reader.heldByte = 0;
     decoder.byteState = ByteState::single;
-    if (!leaveOutSingleByteControl(b)) placeByte(b, h);
+    placeByte(b, h);
     return;
   }
   JisPair pair = toJisPair(decoder.detectedCode, first, static_cast<unsigned char>(b));
@@ -322,6 +322,9 @@ void placePlainRun(const PrinterHandle&) {
 }
 
 int placeByte(int b, const PrinterHandle& h) {
+  // Whatever put it here (text, a held prefix, a pair's character), an
+  // 8-bit control byte that the job leaves out takes no place.
+  if (leaveOutSingleByteControl(b)) return b;
   PlacementState& placement = engine.pass.placement;
   if (b >= 0x20) {
     breakLineIfNeeded(b, h);

@@ -41,6 +41,12 @@ TEST(TextControls, LeftOutAsIfTheyWereNotInTheText) {
        "\x88\x9fx", 4},
       {"8-bit controls alone in an EUC text", "-J euc", "\xb0\xa1\x9b" "2J\x90", "\xb0\xa1" "2J", 2},
       {"an 8-bit control after SS2", "-J euc", "a\x8e\x9b" "b", "ab", 1},
+      // After a kanji that decides EUC (0x8D and 0x85 alone would decide
+      // Shift JIS).
+      {"an 8-bit control as a horizontal pair's character", "-J euc -v -C \\", "\xb0\xa1\\k\x8d" "s\n",
+       "\xb0\xa1\\ks\n", 1},
+      {"an 8-bit control as the prefix, printed as text", "-J euc -C \x85", "\xb0\xa1" "a\x85\n", "\xb0\xa1" "a\n",
+       1},
       {"0x80 alone in a Shift JIS text", "-J sjis", "\x88\x9f\x80x", "\x88\x9fx", 1},
       {"DEL as a second byte stays the geta mark", "-J sjis", "\x88\x7fx", "\x88\x7fx", 0},
       {"a UTF-8 text", "-J utf8", "\x1b[1m\xe5\xa4\xaa\xe5\xad\x97\x1b[0m\n", "\xe5\xa4\xaa\xe5\xad\x97\n", 2},
