@@ -195,11 +195,8 @@ struct Utf8Characters {
 // The second Shift JIS byte of a pair, the byte the decoder saw last.
 unsigned char lastTrail(const PlainCharacter& ch) {
   if (ch.kind == PlainCharacter::pair) return ch.second;
-  const unsigned char row = ch.first;
-  const unsigned char cell = ch.second;
-  // JIS to Shift JIS: odd rows take cells 0x40..0x9E, even rows 0x9F..0xFC.
-  if (row & 1) return static_cast<unsigned char>(cell + (cell < 0x60 ? 0x1F : 0x20));
-  return static_cast<unsigned char>(cell + 0x7E);
+  // A JIS pair, row and cell bytes 0x21..0x7E.
+  return static_cast<unsigned char>(sjisOfJis(ch.first - 0x20, ch.second - 0x20) & 0xFF);
 }
 
 // The run itself over the bytes in, whose characters next tells; returns

@@ -11,10 +11,11 @@ constexpr char32_t kByteOrderMark = 0xFEFF;
 
 }  // namespace
 
-void UnicodeInput::restart(TextInput& source, InputCode code, ByteOrder order) {
+void UnicodeInput::restart(TextInput& source, InputCode code, ByteOrder order, SjisTarget target) {
   *this = {};
   source_ = &source;
   utf16_ = code == InputCode::utf16;
+  target_ = target;
   order_ = order;
   source.setRawBytes(utf16_);
   atStart_ = true;
@@ -41,15 +42,30 @@ void UnicodeInput::put(std::uint16_t code) {
   converted_[length_++] = static_cast<unsigned char>(code & 0xFF);
 }
 
+void UnicodeInput::putCharacter(char32_t c) {
+  if (c < 0x80) {
+    converted_[length_++] = static_cast<unsigned char>(c);
+    return;
+  }
+  if (target_ == SjisTarget::printer) {
+    put(c == kInvalidUtf8 ? 0 : jisSjisOf(c));
+    return;
+  }
+  std::uint8_t sjis[2];
+  const int n = c == kInvalidUtf8 ? 0 : sjisFromCodePoint(c, sjis);
+  if (n == 0) {
+    converted_[length_++] = '?';
+    ++replaced_;
+  }
+  for (int i = 0; i < n; ++i) converted_[length_++] = sjis[i];
+}
+
 bool UnicodeInput::refill() {
   if (utf16_) return refillUtf16();
   position_ = length_ = 0;
   const int b = source_->getByte();
   if (b == TextInput::kEndOfText) return false;
-  if (b < 0x80)
-    converted_[length_++] = static_cast<unsigned char>(b);
-  else
-    put(readUtf8Character(b, *source_));
+  putCharacter(b < 0x80 ? static_cast<char32_t>(b) : readUtf8Sequence(b, *source_));
   return true;
 }
 
@@ -68,10 +84,7 @@ bool UnicodeInput::refillUtf16() {
     const bool first = atStart_;
     atStart_ = false;
     if (c == kByteOrderMark && first) continue;
-    if (c < 0x80)
-      converted_[length_++] = static_cast<unsigned char>(c);
-    else
-      put(c == kInvalidUtf8 ? 0 : jisSjisOf(c));
+    putCharacter(c);
     return true;
   }
 }

@@ -6,7 +6,9 @@
 // kinsoku, keisen joining, markup and headers work on it unchanged. A
 // character the printer has no code for, and every invalid or cut-off
 // sequence, becomes the geta mark 〓 and is counted. A byte-order mark at the
-// start of the text is dropped.
+// start of the text is dropped. zera's viewer reads a text through the same
+// layer for the screen, where each character becomes what the screen shows
+// (sjisFromCodePoint) and the rest '?'.
 //
 // UTF-8 comes from the input file in text mode (carriage returns dropped,
 // the end at Ctrl-Z). UTF-16 comes as raw bytes, since its units hold such
@@ -23,15 +25,6 @@
 #include "platform/utf8.h"
 #include "settings/settings.h"
 
-// The Shift JIS code of the UTF-8 sequence whose first byte is lead (see
-// readUtf8Sequence); 0 for an invalid sequence and for a character that the
-// printer has no code for.
-template <class Source>
-std::uint16_t readUtf8Character(int lead, Source& source) {
-  const char32_t c = readUtf8Sequence(lead, source);
-  return c == kInvalidUtf8 ? 0 : jisSjisOf(c);
-}
-
 // The input file's text through the layer, a character at a time, with its
 // own push-back of the converted bytes (the decoder gives back what it read
 // ahead). The plain run of the placement stage converts the common
@@ -39,10 +32,11 @@ std::uint16_t readUtf8Character(int lead, Source& source) {
 // whenever the layer holds nothing (drained()).
 class UnicodeInput {
  public:
-  // Starts a text in code (utf8, or utf16 in order): source is at its first
-  // byte, and for UTF-16 set to raw bytes. Drops a byte-order mark and
-  // clears the count.
-  void restart(TextInput& source, InputCode code, ByteOrder order = ByteOrder::bigEndian);
+  // Starts a text in code (utf8, or utf16 in order), converted for target:
+  // source is at its first byte, and for UTF-16 set to raw bytes. Drops a
+  // byte-order mark and clears the count.
+  void restart(TextInput& source, InputCode code, ByteOrder order = ByteOrder::bigEndian,
+               SjisTarget target = SjisTarget::printer);
 
   // The next Shift JIS byte (0..255), or TextInput::kEndOfText.
   int getByte() {
@@ -71,7 +65,7 @@ class UnicodeInput {
   // True for UTF-8, whose bytes the plain run may take from the input file.
   bool readsUtf8() const { return !utf16_; }
 
-  // Characters of the text so far that became the geta mark.
+  // Characters of the text so far that became the geta mark (or '?').
   long replacedCount() const { return replaced_; }
 
  private:
@@ -80,10 +74,13 @@ class UnicodeInput {
   // Converts the next character of the text. Returns false at its end.
   bool refill();
   bool refillUtf16();
+  // Puts the Shift JIS form of c (kInvalidUtf8 for a bad sequence).
+  void putCharacter(char32_t c);
   void put(std::uint16_t code);
 
   TextInput* source_ = nullptr;
   bool utf16_ = false;
+  SjisTarget target_ = SjisTarget::printer;
   ByteOrder order_ = ByteOrder::bigEndian;
   bool ended_ = false;    // a UTF-16 Ctrl-Z was read
   bool atStart_ = false;  // no UTF-16 character read yet

@@ -129,12 +129,6 @@ struct JisTable {
 
 }  // namespace
 
-std::uint16_t sjisOfJis(int row, int cell) {
-  const int lead = ((row - 1) >> 1) + (row <= 62 ? 0x81 : 0xC1);
-  const int trail = (row & 1) != 0 ? cell + (cell < 64 ? 0x3F : 0x40) : cell + 0x9E;
-  return static_cast<std::uint16_t>(lead << 8 | trail);
-}
-
 const std::uint16_t* jisSjisTable() {
   static const JisTable table;
   return table.codes;

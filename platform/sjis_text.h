@@ -41,8 +41,13 @@ std::uint16_t jisSjisOf(char32_t codePoint);
 const std::uint16_t* jisSjisTable();
 
 // The Shift JIS bytes, (lead << 8) | trail, of the character in row and cell
-// (1..94 each) of the 94 x 94 set.
-std::uint16_t sjisOfJis(int row, int cell);
+// (1..94 each) of the 94 x 94 set. Odd rows take the trail bytes
+// 0x40..0x9E, even rows 0x9F..0xFC.
+constexpr std::uint16_t sjisOfJis(int row, int cell) {
+  const int lead = ((row - 1) >> 1) + (row <= 62 ? 0x81 : 0xC1);
+  const int trail = (row & 1) != 0 ? cell + (cell < 64 ? 0x3F : 0x40) : cell + 0x9E;
+  return static_cast<std::uint16_t>(lead << 8 | trail);
+}
 
 // The Unicode character of one double-byte Shift JIS character (code page
 // 932, vendor rows included); 0 when it has none.

@@ -5,17 +5,15 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/code_guess.h"
 #include "engine/jis.h"
+#include "engine/unicode_input.h"
 #include "platform/control_bytes.h"
 #include "platform/outside_command.h"
 #include "platform/sjis_text.h"
 #include "platform/text_stream.h"
-#include "platform/utf16.h"
-#include "platform/utf8.h"
 #include "settings/settings.h"
 #include "ui/console.h"
 #include "ui/display_text.h"
@@ -29,9 +27,6 @@ constexpr char kReadOnQuestion[] = ": 続きを読みますか？";  // read on?
 constexpr char kPagerHints[] = "Y・Enter:はい  N・ESC・SPC:いいえ";
 constexpr char kUnshownCharacter[] = "?";
 
-constexpr std::uint8_t kUtf8ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-constexpr char32_t kByteOrderMark = 0xFEFF;
-
 // The rows of the page shown so far, for drawing it anew.
 std::vector<std::string> pageRows;
 
@@ -41,14 +36,14 @@ int pagerHintRow() { return screenCaps.screenLines - 2; }
 // the code becomes its Shift JIS bytes, one or two. What has no Shift JIS
 // form becomes '?'. In JIS, and in Shift JIS or EUC until their first 8-bit
 // byte (as printing reads them), the JIS escape sequences switch between
-// kanji, single bytes and half-width katakana and show nothing. A byte-order
-// mark at the start of UTF-8 or UTF-16 is dropped; UTF-16 is read as raw
-// bytes, its U+000D dropped and its U+001A the end of the text.
+// kanji, single bytes and half-width katakana and show nothing. UTF-8 and
+// UTF-16 go through the layer printing reads them with, converted for the
+// screen.
 class ScreenTextReader {
  public:
-  ScreenTextReader(TextInput& in, const CodeDecision& decision)
-      : in_(in), code_(decision.code), order_(decision.order) {
-    in_.setRawBytes(code_ == InputCode::utf16);
+  ScreenTextReader(TextInput& in, const CodeDecision& decision) : in_(in), code_(decision.code) {
+    if (code_ == InputCode::utf8 || code_ == InputCode::utf16)
+      unicode_.restart(in_, code_, decision.order, SjisTarget::screen);
   }
 
   // The next Shift JIS byte, or TextInput::kEndOfText.
@@ -77,9 +72,8 @@ class ScreenTextReader {
       putUnshown();
       return;
     }
-    const std::uint8_t pair[2] = {
-        static_cast<std::uint8_t>((row + 1) / 2 + (row <= 0x5E ? 0x70 : 0xB0)),
-        static_cast<std::uint8_t>(row % 2 == 1 ? cell + (cell < 0x60 ? 0x1F : 0x20) : cell + 0x7E)};
+    const std::uint16_t sjis = sjisOfJis(row - 0x20, cell - 0x20);
+    const std::uint8_t pair[2] = {static_cast<std::uint8_t>(sjis >> 8), static_cast<std::uint8_t>(sjis & 0xFF)};
     put(pair, 2);
   }
 
@@ -111,17 +105,14 @@ class ScreenTextReader {
   }
 
   void fill() {
-    if (code_ == InputCode::utf16) {
-      fillUtf16();
+    if (code_ == InputCode::utf8 || code_ == InputCode::utf16) {
+      const int c = unicode_.getByte();
+      if (c != TextInput::kEndOfText) putByte(static_cast<std::uint8_t>(c));
       return;
     }
     for (;;) {
       const int c = in_.getByte();
       if (c == TextInput::kEndOfText) return;
-      if (code_ == InputCode::utf8) {
-        fillUtf8(c);
-        return;
-      }
       const bool designations = code_ == InputCode::jis || !eightBitSeen_;
       if (c == kEscape && designations && readDesignation()) continue;
       if (c == kShiftOut && designations) {
@@ -177,59 +168,12 @@ class ScreenTextReader {
     }
   }
 
-  void fillUtf16() {
-    for (bool ended = false; !ended_;) {
-      const char32_t c = readUtf16Character(in_, order_, &ended);
-      if (ended || c == kCtrlZ) {
-        ended_ = true;
-        return;
-      }
-      const bool mark = std::exchange(first_, false) && c == kByteOrderMark;
-      if (mark || c == kReturn) continue;
-      putCodePoint(c);
-      return;
-    }
-  }
-
-  void putCodePoint(char32_t c) {
-    if (c < 0x80) {
-      putByte(static_cast<std::uint8_t>(c));
-      return;
-    }
-    std::uint8_t sjis[2];
-    const int n = c == kInvalidUtf8 ? 0 : sjisFromCodePoint(c, sjis);
-    if (n > 0) {
-      put(sjis, n);
-    } else {
-      putUnshown();
-    }
-  }
-
-  void fillUtf8(int c) {
-    if (first_) {
-      first_ = false;
-      if (c == kUtf8ByteOrderMark[0]) {
-        const int b1 = in_.getByte();
-        const int b2 = b1 == kUtf8ByteOrderMark[1] ? in_.getByte() : TextInput::kEndOfText;
-        if (b2 == kUtf8ByteOrderMark[2]) {
-          fill();
-          return;
-        }
-        in_.pushBack(b2);
-        in_.pushBack(b1);
-      }
-    }
-    putCodePoint(c < 0x80 ? static_cast<char32_t>(c) : readUtf8Sequence(c, in_));
-  }
-
   TextInput& in_;
   InputCode code_;
-  ByteOrder order_;
-  bool ended_ = false;  // UTF-16: the text ended at U+001A
+  UnicodeInput unicode_;  // UTF-8 and UTF-16
   JisMode jis_ = JisMode::single;
   bool shiftedOut_ = false;
   bool eightBitSeen_ = false;
-  bool first_ = true;
   std::uint8_t bytes_[kCapacity] = {};
   int count_ = 0;
 };
