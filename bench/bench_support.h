@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,40 @@ inline Measure runPipeline(const std::vector<std::vector<std::string>>& commands
   }
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return m;
+}
+
+// A new empty file under $TMPDIR (else /tmp), named name-XXXXXX and suffix;
+// empty when none can be made.
+inline std::string temporaryPath(const char* name, const char* suffix = "") {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + "-XXXXXX" + suffix;
+  const int fd = mkstemps(path.data(), static_cast<int>(std::strlen(suffix)));
+  if (fd >= 0) close(fd);
+  return fd >= 0 ? path : std::string();
+}
+
+// Writes about bytes of generated text (generateText) to path. Returns what
+// was written, or 0 after a message when the file cannot be written.
+inline size_t writeGeneratedText(const std::string& path, size_t bytes) {
+  std::FILE* out = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+  if (out == nullptr) {
+    std::perror("temporary file");
+    return 0;
+  }
+  const size_t size = generateText(bytes, out);
+  if (std::fclose(out) != 0) {
+    std::perror("write");
+    return 0;
+  }
+  return size;
+}
+
+// The bytes of the file at path.
+inline std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 // What every benchmark takes on its command line:

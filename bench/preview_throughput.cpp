@@ -9,21 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Occurrences of `word` in the file that are not followed by `notBefore`.
 int countWord(const std::string& path, const std::string& word, char notBefore) {
@@ -32,14 +23,6 @@ int countWord(const std::string& path, const std::string& word, char notBefore) 
   for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
     if (at + word.size() >= text.size() || text[at + word.size()] != notBefore) ++n;
   return n;
-}
-
-std::string temporaryPath(const char* suffix) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/preview-bench-XXXXXX" + suffix;
-  int fd = mkstemps(path.data(), static_cast<int>(std::strlen(suffix)));
-  if (fd >= 0) close(fd);
-  return fd >= 0 ? path : std::string();
 }
 
 void report(const char* name, const Measure& m, double mb, int pages) {
@@ -56,20 +39,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> zerafArgs = {args.zeraf};
   zerafArgs.insert(zerafArgs.end(), args.zerafOptions.begin(), args.zerafOptions.end());
 
-  const std::string sjis = temporaryPath(".txt");
-  const std::string utf8 = temporaryPath(".utf8.txt");
-  const std::string pdf = temporaryPath(".pdf");
-  const std::string ps = temporaryPath(".ps");
-  std::FILE* out = std::fopen(sjis.c_str(), "wb");
-  if (!out) {
-    std::perror("temporary file");
-    return 1;
-  }
-  const size_t size = generateText(megabytes << 20, out);
-  if (std::fclose(out) != 0) {
-    std::perror("write");
-    return 1;
-  }
+  const std::string sjis = temporaryPath("preview-bench", ".txt");
+  const std::string utf8 = temporaryPath("preview-bench", ".utf8.txt");
+  const std::string pdf = temporaryPath("preview-bench", ".pdf");
+  const std::string ps = temporaryPath("preview-bench", ".ps");
+  const size_t size = writeGeneratedText(sjis, megabytes << 20);
+  if (size == 0) return 1;
   if (runPipeline({{"iconv", "-f", "SHIFT_JIS", "-t", "UTF-8"}}, sjis, utf8).status != 0) {
     std::fprintf(stderr, "iconv failed\n");
     return 1;

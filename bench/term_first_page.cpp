@@ -20,8 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,20 +45,6 @@ const Way kWays[] = {
     {"iterm2", "xterm-256color", "iTerm.app", TermGraphics::iterm2},
 };
 
-std::string temporaryPath(const char* suffix) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/term-bench-XXXXXX" + suffix;
-  int fd = mkstemps(path.data(), static_cast<int>(std::strlen(suffix)));
-  if (fd >= 0) close(fd);
-  return fd >= 0 ? path : std::string();
-}
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The best time of `rounds` runs of zeraview on `job` the way `way` draws.
 Measure firstPage(const std::string& job, const Way& way, int rounds) {
@@ -124,20 +108,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string>& zerafOptions = args.zerafOptions;
 
   // A page of text and the long text, each as zeraf's job.
-  const std::string shortText = temporaryPath(".txt");
-  const std::string longText = temporaryPath(".txt");
-  const std::string shortJob = temporaryPath(".lips");
-  const std::string longJob = temporaryPath(".lips");
-  std::FILE* out = std::fopen(shortText.c_str(), "wb");
-  if (!out) {
-    std::perror("temporary file");
-    return 1;
-  }
-  generateText(3000, out);
-  std::fclose(out);
-  out = std::fopen(longText.c_str(), "wb");
-  generateText(megabytes << 20, out);
-  std::fclose(out);
+  const std::string shortText = temporaryPath("term-bench", ".txt");
+  const std::string longText = temporaryPath("term-bench", ".txt");
+  const std::string shortJob = temporaryPath("term-bench", ".lips");
+  const std::string longJob = temporaryPath("term-bench", ".lips");
+  if (writeGeneratedText(shortText, 3000) == 0 || writeGeneratedText(longText, megabytes << 20) == 0) return 1;
   for (const auto& [text, job] : {std::pair{shortText, shortJob}, std::pair{longText, longJob}}) {
     std::vector<std::string> zeraf = {args.zeraf};
     zeraf.insert(zeraf.end(), zerafOptions.begin(), zerafOptions.end());

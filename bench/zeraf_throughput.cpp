@@ -63,19 +63,9 @@ int main(int argc, char** argv) {
   const std::string& zeraf = args.zeraf;
   const std::vector<std::string>& options = args.zerafOptions;
 
-  const char* tmp = std::getenv("TMPDIR");
-  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/zeraf-bench-XXXXXX";
-  int fd = mkstemp(path.data());
-  if (fd < 0) {
-    std::perror("mkstemp");
-    return 1;
-  }
-  std::FILE* out = fdopen(fd, "w");
-  const size_t size = generateText(megabytes << 20, out);
-  if (std::fclose(out) != 0) {
-    std::perror("write");
-    return 1;
-  }
+  const std::string path = temporaryPath("zeraf-bench");
+  const size_t size = writeGeneratedText(path, megabytes << 20);
+  if (size == 0) return 1;
   const double mb = static_cast<double>(size) / (1 << 20);
 
   // The same text in UTF-8, converted by iconv, for the run through the

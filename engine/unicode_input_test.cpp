@@ -1,12 +1,12 @@
 #include "engine/unicode_input.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 #include "engine/engine_state.h"
 #include "tests/compose.h"
+#include "tests/iconv_text.h"
 #include "tests/notation.h"
 #include "tests/run_program.h"
 
@@ -111,20 +111,7 @@ TEST(UnicodeInput, GivesBackConvertedBytes) {
 }
 
 // The system's code page 932 form of a UTF-8 text, as iconv gives it.
-std::string cp932Of(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  EXPECT_NE(reinterpret_cast<iconv_t>(-1), cd);
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  char* to = out.data();
-  size_t outLeft = out.size();
-  const size_t r = iconv(cd, &in, &inLeft, &to, &outLeft);
-  iconv_close(cd);
-  if (r == static_cast<size_t>(-1)) return "(none)";
-  out.resize(out.size() - outLeft);
-  return out;
-}
+std::string cp932Of(const std::string& utf8) { return iconvFromUtf8(utf8, "CP932").value_or("(none)"); }
 
 // UTF-8 prints as its code page 932 form prints as Shift JIS: every
 // character that code page 932 has in the printer's 94 x 94 rows goes out as

@@ -4,12 +4,12 @@
 // code; a close decision is said.
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/text_stream.h"
+#include "tests/iconv_text.h"
 #include "tests/notation.h"
 #include "tests/run_program.h"
 
@@ -21,17 +21,9 @@ std::string fixture(const char* name) { return readFile(sourcePath(std::string("
 
 // text in another code, as iconv writes it.
 std::string convert(const std::string& text, const char* to) {
-  iconv_t cd = iconv_open(to, "UTF-8");
-  EXPECT_NE(reinterpret_cast<iconv_t>(-1), cd);
-  std::string out(text.size() * 4 + 8, '\0');
-  char* in = const_cast<char*>(text.data());
-  size_t inLeft = text.size();
-  char* to_ = out.data();
-  size_t outLeft = out.size();
-  EXPECT_NE(static_cast<size_t>(-1), iconv(cd, &in, &inLeft, &to_, &outLeft));
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
+  const std::optional<std::string> converted = iconvFromUtf8(text, to);
+  EXPECT_TRUE(converted) << "iconv to " << to;
+  return converted.value_or("");
 }
 
 class ZerafCodes : public ::testing::Test {
