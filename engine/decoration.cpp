@@ -72,12 +72,7 @@ void sendUnderline(const PrinterHandle& h) {
 }
 
 // Bold on or off for the single-byte and the double-byte set.
-void sendBold(bool bold, const PrinterHandle& h) {
-  putLineCommand(h, emphasis(bold));
-  putLs2(h);
-  putLineCommand(h, emphasis(bold));
-  putSi(h);
-}
+void sendBold(bool bold, const PrinterHandle& h) { putLineCommandForBothSets(h, emphasis(bold)); }
 
 // Up by half a character size for t, or back down by as much, in dots.
 void moveRaised(bool up, const PrinterHandle& h) {
@@ -208,10 +203,7 @@ void setCharScale(int heightPercent, int widthPercent, const PrinterHandle& h) {
     first = widthPercent;
     second = heightPercent;
   }
-  printToLine(h, ESC "[%d;%d B", first, second);
-  putLs2(h);
-  printToLine(h, ESC "[%d;%d B", first, second);
-  putSi(h);
+  putLineCommandForBothSets(h, formatCommand(ESC "[%d;%d B", first, second));
 }
 
 void endDecorationsAtLineEnd(const PrinterHandle& h) {

@@ -6,6 +6,13 @@ void putLineCommand(const PrinterHandle& h, const Command& command) {
   for (int i = 0; i < command.length; ++i) putLineByte(static_cast<unsigned char>(command.text[i]), h);
 }
 
+void putLineCommandForBothSets(const PrinterHandle& h, const Command& command) {
+  putLineCommand(h, command);
+  putLs2(h);
+  putLineCommand(h, command);
+  putSi(h);
+}
+
 int printToLine(const PrinterHandle& h, const char* format, ...) {
   char scratch[kFormatScratchSize];
   va_list args;

@@ -43,6 +43,9 @@ inline int putLineByte(int c, const PrinterHandle& h) {
 
 // A command into the line, byte by byte through putLineByte.
 void putLineCommand(const PrinterHandle& h, const Command& command);
+// The same command for the single-byte set, then (after LS2) for the
+// double-byte set, and back to the single-byte set (SI).
+void putLineCommandForBothSets(const PrinterHandle& h, const Command& command);
 
 // printf onto the line road, byte by byte through putLineByte, up to the
 // first NUL of the text. Returns the number of bytes.

@@ -192,13 +192,8 @@ void sendSizeSequence(const PrinterHandle& h) {
 // After a change of the typeface: bold as the decoration has it, and the
 // typeface, for the single-byte and the double-byte set.
 void sendTypeface(const PrinterHandle& h) {
-  const bool bold = engine.pass.decoration.bold;
-  putLineCommand(h, emphasis(bold));
-  printToLine(h, ESC "[%dy", settings.font);
-  putLs2(h);
-  putLineCommand(h, emphasis(bold));
-  printToLine(h, ESC "[%dy", settings.font);
-  putSi(h);
+  const Command weight = emphasis(engine.pass.decoration.bold);
+  putLineCommandForBothSets(h, formatCommand("%s" ESC "[%dy", weight.text, settings.font));
 }
 
 // "left" or "left,right" in columns, decimal with an optional minus.
