@@ -77,7 +77,7 @@ void reportGetaNotes() {
 
 // The job end, what the job has to say, and the output sent. Returns the
 // exit status of the output.
-int endJob(const PrinterHandle& out) {
+int completeJob(const PrinterHandle& out) {
   jobRunning = false;
   finishJob(out);
   reportGetaNotes();
@@ -87,7 +87,7 @@ int endJob(const PrinterHandle& out) {
 }  // namespace
 
 void endJobBeforeExit() {
-  if (jobRunning) endJob(runningJob);
+  if (jobRunning) completeJob(runningJob);
 }
 
 int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
@@ -114,5 +114,5 @@ int runPrintLoop(int argc, char** argv, int firstFile, bool outputIsConsole) {
     openInput(argv[file]);
     nextSheet(out);
   }
-  return endJob(out);
+  return completeJob(out);
 }
