@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +11,8 @@
 #include <cstring>
 
 #include "platform/devices.h"
+#include "platform/outside_command.h"
 
-extern char** environ;
 
 LocalPrinterPort localPrinterPort;
 
@@ -76,20 +75,14 @@ int startLp() {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) < 0) return failWithErrno();
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
-  posix_spawn_file_actions_addopen(&actions, 1, kNullDevicePath, O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, errorsFd, 2);
   char lp[] = "lp", silent[] = "-s", option[] = "-o", raw[] = "raw";
   char* argv[] = {lp, silent, option, raw, nullptr};
-  const int spawned = posix_spawnp(&job.lp, "lp", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
+  job.lp = spawnProgram(argv, pipeFds[0], -1, errorsFd);
+  const int spawnError = errno;
   ::close(pipeFds[0]);
-  if (spawned != 0) {
+  if (job.lp < 0) {
     ::close(pipeFds[1]);
-    job.lp = -1;
-    errno = spawned;
+    errno = spawnError;
     return failWithErrno();
   }
   job.fd = pipeFds[1];
@@ -104,11 +97,8 @@ int startLp() {
 // Waits for lp; a non-zero exit is the failure that explains any broken pipe
 // before it, so it replaces that.
 void waitForLp() {
-  int status = 0;
-  pid_t waited;
-  do {
-    waited = waitpid(job.lp, &status, 0);
-  } while (waited < 0 && errno == EINTR);
+  const int status = waitForChild(job.lp);
+  const int waitError = errno;
   sigaction(SIGPIPE, &job.savedPipeAction, nullptr);
   job.lp = -1;
 
@@ -120,7 +110,8 @@ void waitForLp() {
     std::fclose(job.lpErrors);
     job.lpErrors = nullptr;
   }
-  if (waited < 0) {
+  if (status < 0) {
+    errno = waitError;
     failWithErrno();
     return;
   }

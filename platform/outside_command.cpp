@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/devices.h"
 #include "platform/raw_copy.h"
 
 extern char** environ;
@@ -71,16 +72,34 @@ int runCommandOnFile(const char* command, const char* fileName) {
   return status;
 }
 
-namespace {
+pid_t spawnProgram(char* const* argv, int input, int output, int errors) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input, 0);
+  if (output < 0)
+    posix_spawn_file_actions_addopen(&actions, 1, kNullDevicePath, O_WRONLY, 0);
+  else
+    posix_spawn_file_actions_adddup2(&actions, output, 1);
+  posix_spawn_file_actions_adddup2(&actions, errors, 2);
+  pid_t child = -1;
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    errno = spawned;
+    return -1;
+  }
+  return child;
+}
 
-// Waits for child. Returns its wait status, or -1 with errno set.
-int waitFor(pid_t child) {
+int waitForChild(pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
   return status;
 }
+
+namespace {
 
 // The start of what the open temporary file errorsFd holds.
 std::string keptErrors(int errorsFd) {
@@ -110,19 +129,13 @@ int runProgramReadingOutput(const std::vector<std::string>& args, int input,
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errorsFd, 2);
-  pid_t child = -1;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t child = spawnProgram(argv.data(), input, pipeFds[1], errorsFd);
+  const int spawnError = errno;
   ::close(pipeFds[1]);
-  if (spawned != 0) {
+  if (child < 0) {
     ::close(pipeFds[0]);
     ::close(errorsFd);
-    errno = spawned;
+    errno = spawnError;
     return -1;
   }
 
@@ -140,7 +153,7 @@ int runProgramReadingOutput(const std::vector<std::string>& args, int input,
     }
   }
   ::close(pipeFds[0]);
-  const int status = waitFor(child);
+  const int status = waitForChild(child);
   const int waitError = errno;
   *errors = keptErrors(errorsFd);
   ::close(errorsFd);

@@ -3,6 +3,8 @@
 // part of its work to (Ghostscript for a PDF).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -21,6 +23,16 @@ const char* pagerCommand();
 // it and not this program. Returns the command's wait status, or -1 with
 // errno set when it could not be started.
 int runCommandOnFile(const char* command, const char* fileName);
+
+// Starts the program argv[0], found through PATH, with argv (ended by a
+// null) and without a shell. Its standard input, output and error are the
+// open descriptors input, output and errors; output -1 is the null device.
+// Returns its process id, or -1 with errno set.
+pid_t spawnProgram(char* const* argv, int input, int output, int errors);
+
+// Waits for the child to end, through interruptions. Returns its wait
+// status, or -1 with errno set.
+int waitForChild(pid_t child);
 
 // Runs the program args[0], found through PATH, with args and without a
 // shell: its standard input is the open descriptor input, its standard
