@@ -85,16 +85,6 @@ std::vector<CupsOption> queueDefaults(const char* ppdPath) {
   return readPpdDefaults(text);
 }
 
-// A job's title as it may stand in a message line: CUPS reads standard
-// error line by line, so no control character of the user's text may end
-// the line or start another.
-std::string printable(const char* text) {
-  std::string out = text;
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return out;
-}
-
 // Characters of a UTF-8 text that JIS X 0208 and JIS X 0201 lack print as
 // the geta mark; the job says how many, under its title. Each page-range
 // pass reads the whole text again: the last pass tells for the text.
@@ -102,7 +92,7 @@ void reportGetaMarks(const char* title) {
   const std::vector<GetaNote>& notes = engine.job.getaNotes;
   if (notes.empty()) return;
   std::fprintf(stderr, "WARNING: %s: %s\n", kFilterName,
-               getaMessage(printable(title), notes.back().characters).c_str());
+               getaMessage(oneLine(title), notes.back().characters).c_str());
 }
 
 // Control bytes and escape sequences left out of the text, told once; as
@@ -111,7 +101,7 @@ void reportLeftOutControls(const char* title) {
   const long count = engine.pass.controlsLeftOut;
   if (count == 0) return;
   std::fprintf(stderr, "INFO: %s: %s: %ld control code%s left out (ZerafControls=Text)\n", kFilterName,
-               printable(title).c_str(), count, count == 1 ? "" : "s");
+               oneLine(title).c_str(), count, count == 1 ? "" : "s");
 }
 
 }  // namespace
